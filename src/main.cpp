@@ -1,0 +1,2 @@
+// The desktop entry of the chat client.
+int main() { return 0; }

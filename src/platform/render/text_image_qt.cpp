@@ -1,0 +1,105 @@
+#include "platform/render/text_image_qt.h"
+
+#include <QFontDatabase>
+#include <QImageReader>
+#include <QTextOption>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+struct Families {
+  QString regular = "Roboto";
+  QString bold = "Roboto";
+};
+
+const Families& families() {
+  static Families f = [] {
+    Families r;
+    const char* dirs[] = {"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/",
+                          "/usr/share/fonts/truetype/roboto/hinted/"};
+    for (const char* d : dirs) {
+      int reg = QFontDatabase::addApplicationFont(QString(d) + "Roboto-Regular.ttf");
+      int bold = QFontDatabase::addApplicationFont(QString(d) + "Roboto-Bold.ttf");
+      if (reg >= 0) {
+        auto fams = QFontDatabase::applicationFontFamilies(reg);
+        if (!fams.isEmpty()) r.regular = fams.first();
+      }
+      if (bold >= 0) {
+        auto fams = QFontDatabase::applicationFontFamilies(bold);
+        if (!fams.isEmpty()) r.bold = fams.first();
+      }
+      if (reg >= 0) break;
+    }
+    return r;
+  }();
+  return f;
+}
+}  // namespace
+
+QFont fontFor(const std::string& name, float size) {
+  const Families& f = families();
+  bool bold = name == kFontRobotoBold || name == kSystemFontBold;
+  QFont font(bold ? f.bold : f.regular);
+  font.setWeight(bold ? QFont::Bold : QFont::Normal);
+  // Sizes are in content points; one point is one unit of the content area.
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
+  auto tl = std::make_shared<TextLayout>();
+  tl->font = fontFor(spec.font, spec.size);
+  QString text = QString::fromStdString(spec.text);
+  text.replace('\n', QChar::LineSeparator);
+  tl->layout = std::make_unique<QTextLayout>(text, tl->font);
+  QTextOption opt;
+  opt.setWrapMode(spec.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  Qt::Alignment al = spec.align == TextAlign::Center  ? Qt::AlignHCenter
+                     : spec.align == TextAlign::Right ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+  opt.setAlignment(al);
+  tl->layout->setTextOption(opt);
+  tl->layout->setCacheEnabled(true);
+  tl->layout->beginLayout();
+  qreal y = 0, maxW = 0;
+  while (true) {
+    QTextLine line = tl->layout->createLine();
+    if (!line.isValid()) break;
+    if (spec.wrapWidth > 0) line.setLineWidth(spec.wrapWidth);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+    maxW = std::max(maxW, line.naturalTextWidth());
+  }
+  tl->layout->endLayout();
+  if (spec.wrapWidth <= 0) {
+    // Lines of an unwrapped text are laid out at their natural width.
+    for (int i = 0; i < tl->layout->lineCount(); ++i) tl->layout->lineAt(i).setLineWidth(maxW);
+  }
+  tl->size = Size{static_cast<float>(spec.wrapWidth > 0 ? spec.wrapWidth : maxW), static_cast<float>(y)};
+  return tl;
+}
+
+Size layoutSize(const TextLayout& layout) { return layout.size; }
+
+Size measureText(const TextLayoutSpec& spec) { return layoutSize(*layoutText(spec)); }
+
+std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::string* error) {
+  QImageReader reader(QString::fromStdString(path));
+  reader.setAutoTransform(true);
+  QImage img = reader.read();
+  if (img.isNull()) {
+    if (error) *error = "cannot decode image: " + reader.errorString().toStdString();
+    return nullptr;
+  }
+  auto d = std::make_shared<ImageData>();
+  d->image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return d;
+}
+
+Size imageSize(const ImageData& image) {
+  return Size{static_cast<float>(image.image.width()), static_cast<float>(image.image.height())};
+}
+
+}  // namespace qv

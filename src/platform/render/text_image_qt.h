@@ -1,0 +1,26 @@
+#pragma once
+// The Qt side of text layout and decoded images, for the painter.
+#include <QFont>
+#include <QImage>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+
+#include "platform/display/text_image.h"
+
+namespace qv {
+
+struct TextLayout {
+  std::unique_ptr<QTextLayout> layout;
+  QFont font;
+  Size size;
+};
+
+struct ImageData {
+  QImage image;  // ARGB32 premultiplied
+};
+
+// The QFont for a font name of the display tree (loads the Roboto faces on first use).
+QFont fontFor(const std::string& name, float size);
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// The app's directories: documents (kept data), caches (downloads), resources (the installed
+// assets), and a temporary directory. The defaults follow the XDG base directories; settings and
+// tests may point them elsewhere. Each is created with mode 0700 when first used.
+#include <string>
+
+namespace qv {
+
+enum class BaseDir { Resources, Documents, Caches, Temporary };
+
+class Directories {
+ public:
+  // The process-wide directories.
+  static Directories& instance();
+
+  void setDocuments(std::string p) { documents_ = std::move(p); }
+  void setCaches(std::string p) { caches_ = std::move(p); }
+  void setResources(std::string p) { resources_ = std::move(p); }
+  void setTemporary(std::string p) { temporary_ = std::move(p); }
+
+  // The directory's absolute path, without a trailing slash; made (0700) if missing.
+  std::string path(BaseDir dir);
+  // `file` inside `dir`. The resources directory is the one that holds the "assets" folder, so
+  // the screens' names ("assets/...") resolve as they stand.
+  std::string pathFor(const std::string& file, BaseDir dir);
+
+ private:
+  Directories();
+  std::string documents_, caches_, resources_, temporary_;
+};
+
+}  // namespace qv
