@@ -134,6 +134,10 @@ void DisplayObject::toBack() {
 
 // ---- Group
 
+Group::~Group() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Group::insert(ObjectPtr child) { insert(children_.size(), std::move(child)); }
 
 void Group::insert(size_t index, ObjectPtr child) {

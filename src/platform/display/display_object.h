@@ -130,6 +130,8 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
  public:
   static std::shared_ptr<Group> make() { return std::shared_ptr<Group>(new Group()); }
+  // Children that live on (held elsewhere) lose their parent.
+  ~Group() override;
   ObjectKind kind() const override { return ObjectKind::Group; }
 
   // Adds at the top (drawn last), or at `index`; an object that has a parent leaves it first.
