@@ -41,11 +41,15 @@ class Transitions {
 
   // Moves `obj`'s properties to the spec's values. The object is held weakly: when it is
   // destroyed the transition ends without its completion. A time of 0 sets the values and
-  // completes on the next turn of the loop.
+  // completes on the next turn of the loop. The start values are read when the movement begins
+  // (after the delay). The final values and the completion come from a timer at the exact end
+  // time. Several transitions of one property all run; the one made last writes last.
   [[nodiscard]] Handle to(const ObjectPtr& obj, TransitionSpec spec);
-  // Moves from the spec's values to the object's present ones.
+  // Moves from the spec's values to the object's present ones; the object takes the spec's
+  // values at once (also while a delay runs).
   [[nodiscard]] Handle from(const ObjectPtr& obj, TransitionSpec spec);
-  // A plain number from `start` to `end`: `apply` gets every intermediate value.
+  // A plain number from `start` to `end`: `apply` gets every intermediate value (`start` when the
+  // movement begins, exactly `end` at the end).
   [[nodiscard]] Handle tween(float start, float end, int64_t time, Easing easing, std::function<void(float)> apply,
                              std::function<void()> onComplete = nullptr, int64_t delay = 0);
 
