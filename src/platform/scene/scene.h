@@ -7,8 +7,13 @@
 //   3. A.exit(next = "B");
 //   4. the slide runs for the given time (both views move; 0 ms is instant);
 //   5. A.didExit(next = "B"), A's view is hidden; then B.enter(params).
-// Removing a screen calls destroy() and then destroys the Scene object, which cancels every
-// handle it owns (timers, transitions, requests), so no late callback reaches it.
+// From step 3 on, B is the current screen. A slide moves B in by the content width while A moves
+// out the other way; at the end both views sit at x = 0 and A's is hidden. A handler that opens
+// another screen ends the move it was called from at that point.
+// Removing a screen calls destroy(), cancels every handle in owned() at once (timers,
+// transitions, requests), so no late callback reaches it, takes its view off the stage, and
+// destroys the Scene object on the next turn of the loop (a screen may remove itself from inside
+// its own handlers).
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +61,7 @@ enum class SceneEffect {
   None,
   SlideLeft,   // the new screen comes in from the right (a forward move)
   SlideRight,  // the new screen comes in from the left (a backward move)
-  Fade,
+  Fade,        // the old screen fades out over the first half, the new one in over the second
 };
 
 struct SceneOptions {
