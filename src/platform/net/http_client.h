@@ -28,7 +28,9 @@ struct HttpRequest {
 struct HttpResponse {
   // True when the exchange failed below HTTP: no connection, TLS refused, time-out, cut reply.
   bool networkError = false;
-  std::string errorReason;  // "timeout", "connection refused", "tls", "host not found", ...
+  // The kind: "timeout", "connection refused", "closed" (cut mid-reply), "tls", "host not found",
+  // "redirect", "protocol", "proxy", "network", "bad address", "file" (a download not stored).
+  std::string errorReason;
   int status = 0;           // the HTTP status when there was one
   std::string body;         // the reply (empty for a download into a file)
   std::string downloadPath; // where a download landed (only on status 200)

@@ -1,0 +1,35 @@
+#pragma once
+// The platform's protected storage for credentials (the saved sign-in, the saved login): named
+// JSON documents, one file each, readable by the user alone (0600 files in a 0700 directory).
+// Names are plain file names ("userData.json"); anything that could leave the directory is refused.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/system/result.h"
+
+namespace qv {
+
+class CredentialsStore {
+ public:
+  // The store in `dir` (created 0700 when first written).
+  explicit CredentialsStore(std::string dir);
+  // The default store: "credentials" under the documents directory.
+  static CredentialsStore standard();
+
+  // The document, or nothing when it is missing or not JSON.
+  std::optional<nlohmann::json> read(const std::string& name) const;
+  Status write(const std::string& name, const nlohmann::json& document);
+  // True when the document is gone afterwards.
+  bool remove(const std::string& name);
+
+  const std::string& directory() const { return dir_; }
+  // Whether `name` may name a document: letters, digits, ".", "_" and "-", not starting with ".".
+  static bool validName(const std::string& name);
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace qv

@@ -1,0 +1,33 @@
+#pragma once
+// The file system as the app sees it: whole-file reads and writes (a write goes to a temporary
+// file beside the target, then is renamed over it, so a reader never sees half a file), listing,
+// size and access time. Paths are absolute (see Directories::pathFor).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/result.h"
+
+namespace qv::files {
+
+bool exists(const std::string& path);
+bool isDirectory(const std::string& path);
+// The whole file.
+Result<std::string> read(const std::string& path);
+// Replaces the file's content with `data` (temporary file + rename). `mode` is the new file's
+// permission bits (the umask still applies; 0600 for files readable by the user alone).
+Status write(const std::string& path, std::string_view data, unsigned mode = 0644);
+// Removes a file; true when it is gone afterwards (also when it never existed).
+bool remove(const std::string& path);
+// The names (not paths) of the regular files in `dir`, sorted; empty when `dir` is missing.
+std::vector<std::string> list(const std::string& dir);
+// Size in bytes, or -1 when the file is missing.
+int64_t size(const std::string& path);
+// Last access time in whole seconds since the epoch, when the file exists.
+std::optional<int64_t> accessTime(const std::string& path);
+// Creates `dir` and its parents with `mode`; true when it exists afterwards.
+bool makeDirectory(const std::string& dir, unsigned mode = 0700);
+
+}  // namespace qv::files

@@ -1,0 +1,170 @@
+#include "platform/system/settings.h"
+
+#include <QStandardPaths>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "platform/net/url.h"
+#include "platform/system/directories.h"
+#include "platform/system/files.h"
+#include "platform/system/json.h"
+
+namespace qv {
+
+namespace {
+
+struct Key {
+  const char* file;
+  const char* env;
+  const char* flag;
+};
+
+constexpr Key kKeys[] = {
+    {"service", "QV_SERVICE", "--service"},
+    {"adHost", "QV_AD_HOST", "--ad-host"},
+    {"packageId", "QV_PACKAGE_ID", "--package-id"},
+    {"deviceProfile", "QV_DEVICE_PROFILE", "--device-profile"},
+    {"windowScale", "QV_WINDOW_SCALE", "--window-scale"},
+    {"documentsDir", "QV_DOCUMENTS_DIR", "--documents-dir"},
+    {"cachesDir", "QV_CACHES_DIR", "--caches-dir"},
+    {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir"},
+};
+
+std::optional<std::string> processEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::string defaultFile() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) return {};
+  return base.toStdString() + "/quorvine/settings.json";
+}
+
+// Raw values by file key, later sources overwriting earlier ones.
+using Raw = std::map<std::string, std::string>;
+
+Status fromFile(const std::string& path, bool mustExist, Raw& raw) {
+  if (path.empty() || (!mustExist && !files::exists(path))) return {};
+  auto text = files::read(path);
+  if (!text) return Error{-1, "cannot read the settings file " + path + ": " + text.error().message};
+  auto doc = parseJsonObject(*text);
+  if (!doc) return Error{-1, "the settings file " + path + " is not a JSON object"};
+  for (const Key& k : kKeys) {
+    auto it = doc->find(k.file);
+    if (it == doc->end() || it->is_null()) continue;
+    if (it->is_string())
+      raw[k.file] = it->get<std::string>();
+    else if (it->is_number())
+      raw[k.file] = toJsonText(*it);
+    else
+      return Error{-1, std::string("the setting \"") + k.file + "\" in " + path + " must be a text or a number"};
+  }
+  return {};
+}
+
+// A base address from a setting: a bare host means https://host.
+Result<std::string> address(const std::string& name, const std::string& value) {
+  std::string v = value.find("://") == std::string::npos ? "https://" + value : value;
+  auto checked = checkBaseAddress(v);
+  if (!checked) return Error{-1, "the setting " + name + " is invalid: " + checked.error().message};
+  return checked;
+}
+
+}  // namespace
+
+Result<Settings> loadSettings(const SettingsSources& src) {
+  auto env = src.env ? src.env : processEnv;
+  Raw raw, flags;
+  Settings s;
+  std::string settingsFlag;
+  // Flags first (they win, but the settings file they may name is read before the others).
+  for (size_t i = 0; i < src.args.size(); ++i) {
+    const std::string& a = src.args[i];
+    std::string name = a, value;
+    bool inlineValue = false;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      inlineValue = true;
+    }
+    const Key* key = nullptr;
+    for (const Key& k : kKeys)
+      if (name == k.flag) key = &k;
+    bool isSettings = name == "--settings";
+    if (!key && !isSettings) {
+      s.rest.push_back(a);
+      continue;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= src.args.size()) return Error{-1, "the flag " + name + " needs a value"};
+      value = src.args[++i];
+    }
+    if (isSettings)
+      settingsFlag = value;
+    else
+      flags[key->file] = value;
+  }
+
+  std::string file = src.file;
+  bool named = !file.empty();
+  if (!named && !settingsFlag.empty()) file = settingsFlag, named = true;
+  if (!named) {
+    if (auto e = env("QV_SETTINGS_FILE"); e && !e->empty()) file = *e, named = true;
+  }
+  if (!named) file = defaultFile();
+  if (Status st = fromFile(file, named, raw); !st) return st.error();
+
+  for (const Key& k : kKeys)
+    if (auto e = env(k.env)) raw[k.file] = *e;
+  for (auto& [k, v] : flags) raw[k] = v;
+
+  auto get = [&](const char* k) -> const std::string* {
+    auto it = raw.find(k);
+    return it == raw.end() ? nullptr : &it->second;
+  };
+  if (auto* v = get("service"); v && !v->empty()) {
+    auto a = address("service", *v);
+    if (!a) return a.error();
+    s.serviceBase = *a;
+  }
+  if (auto* v = get("adHost"); v && !v->empty()) {
+    auto a = address("adHost", *v);
+    if (!a) return a.error();
+    s.adHost = *a;
+  }
+  if (auto* v = get("packageId")) s.packageId = *v;
+  if (auto* v = get("deviceProfile"); v && !v->empty()) {
+    if (*v != "android" && *v != "ios" && *v != "simulator")
+      return Error{-1, "the setting deviceProfile must be android, ios or simulator"};
+    s.deviceProfile = *v;
+  }
+  if (auto* v = get("windowScale"); v && !v->empty()) {
+    char* end = nullptr;
+    double d = std::strtod(v->c_str(), &end);
+    if (end == v->c_str() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 16)
+      return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
+    s.windowScale = d;
+  }
+  if (auto* v = get("documentsDir")) s.documentsDir = *v;
+  if (auto* v = get("cachesDir")) s.cachesDir = *v;
+  if (auto* v = get("resourcesDir")) s.resourcesDir = *v;
+  return s;
+}
+
+Result<Settings> loadSettings(int argc, char** argv) {
+  SettingsSources src;
+  for (int i = 1; i < argc; ++i) src.args.emplace_back(argv[i]);
+  return loadSettings(src);
+}
+
+void applyDirectories(const Settings& s) {
+  auto& d = Directories::instance();
+  if (!s.documentsDir.empty()) d.setDocuments(s.documentsDir);
+  if (!s.cachesDir.empty()) d.setCaches(s.cachesDir);
+  if (!s.resourcesDir.empty()) d.setResources(s.resourcesDir);
+}
+
+}  // namespace qv

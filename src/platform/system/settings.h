@@ -1,0 +1,55 @@
+#pragma once
+// The program's settings, taken from a settings file (JSON), then the environment (QV_*), then
+// command-line flags, each later source overriding the earlier. The service's base address has no
+// built-in value.
+//
+//   key in the file   environment        flag
+//   service           QV_SERVICE         --service URL       base address (https://, or http:// on loopback)
+//   adHost            QV_AD_HOST         --ad-host HOST      the advertisement network's host
+//   packageId         QV_PACKAGE_ID      --package-id ID     the app store package identifier
+//   deviceProfile     QV_DEVICE_PROFILE  --device-profile N  "android", "ios" or "simulator"
+//   windowScale       QV_WINDOW_SCALE    --window-scale X    window pixels per screen pixel (> 0)
+//   documentsDir      QV_DOCUMENTS_DIR   --documents-dir D
+//   cachesDir         QV_CACHES_DIR      --caches-dir D
+//   resourcesDir      QV_RESOURCES_DIR   --resources-dir D
+//
+// The file is QV_SETTINGS_FILE or --settings FILE, else "settings.json" in the XDG config
+// directory's "quorvine" folder (a missing default file is no error). Flags take "--name value" or
+// "--name=value"; flags of others (--headless ...) are passed through in `rest`.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system/result.h"
+
+namespace qv {
+
+struct Settings {
+  std::string serviceBase;  // checked, without a trailing "/"; empty when none was given
+  std::string adHost;
+  std::string packageId;
+  std::string deviceProfile = "android";
+  double windowScale = 1.0;
+  std::string documentsDir, cachesDir, resourcesDir;  // empty: the defaults
+  std::vector<std::string> rest;                      // command-line arguments not read here
+};
+
+struct SettingsSources {
+  std::vector<std::string> args;  // without the program name
+  // Looks up an environment variable (the process environment when empty).
+  std::function<std::optional<std::string>(const std::string&)> env;
+  // The settings file; empty: QV_SETTINGS_FILE, --settings, or the default path.
+  std::string file;
+};
+
+// Reads the three sources; fails with a message naming the setting when a value is invalid or the
+// named settings file cannot be read.
+Result<Settings> loadSettings(const SettingsSources& sources);
+// The same from main's arguments and the process environment.
+Result<Settings> loadSettings(int argc, char** argv);
+
+// Points the process-wide Directories at the settings' data directories (those that are set).
+void applyDirectories(const Settings& settings);
+
+}  // namespace qv
