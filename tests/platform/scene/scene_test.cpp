@@ -198,6 +198,42 @@ TEST_F(SceneTest, ScreenMayRemoveItselfFromItsOwnHandler) {
   EXPECT_EQ(alive, 1);
 }
 
+TEST_F(SceneTest, HiddenScreenMayRemoveItselfFromItsOwnTimer) {
+  // The callback runs on after the removal; the screen object must still be there.
+  struct SelfRemoving : Scene {
+    int ticks = 0;
+    void start(EventLoop& loop) {
+      own(loop.every(100, [this](int) {
+        scenes().removeScene(sceneName());
+        ++ticks;
+      }));
+    }
+  };
+  scenes.registerScene("self", [] { return std::make_unique<SelfRemoving>(); });
+  ASSERT_TRUE(scenes.loadScene("self"));
+  static_cast<SelfRemoving*>(scenes.find("self"))->start(loop);
+  open("A");
+  loop.advance(1000);  // one tick only: the removal cancelled the timer
+  EXPECT_FALSE(scenes.isLoaded("self"));
+  EXPECT_EQ(stage.scenesLayer()->numChildren(), 1u);
+}
+
+TEST_F(SceneTest, FadeCrossesOverAndLeavesBothViewsOpaque) {
+  open("A");
+  open("B", SceneEffect::Fade, 200);
+  loop.advance(50);
+  EXPECT_FLOAT_EQ(view("A").alpha(), 0.5f);
+  EXPECT_EQ(view("B").alpha(), 0);
+  loop.advance(100);
+  EXPECT_EQ(view("A").alpha(), 0);
+  EXPECT_FLOAT_EQ(view("B").alpha(), 0.5f);
+  loop.advance(50);
+  EXPECT_EQ(view("A").alpha(), 1);
+  EXPECT_FALSE(view("A").isVisible());
+  EXPECT_EQ(view("B").alpha(), 1);
+  EXPECT_EQ(log.back(), "B.enter");
+}
+
 TEST_F(SceneTest, RemoveAllKeepsTheShowingScreen) {
   open("A");
   ASSERT_TRUE(scenes.loadScene("C"));
