@@ -26,9 +26,24 @@ void EventLoop::notify() {
 
 void EventLoop::schedule(Timer t) {
   uint64_t id = t.id;
-  queue_.emplace(std::make_pair(t.due, seq_++), id);
+  t.seq = seq_++;
+  queue_.emplace(std::make_pair(t.due, t.seq), id);
   timers_[id] = std::move(t);
   notify();
+}
+
+void EventLoop::cancelTimer(uint64_t id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  // Drop the queue entry too, so that cancelled long timers do not pile up.
+  auto range = queue_.equal_range(std::make_pair(it->second.due, it->second.seq));
+  for (auto q = range.first; q != range.second; ++q) {
+    if (q->second == id) {
+      queue_.erase(q);
+      break;
+    }
+  }
+  timers_.erase(it);
 }
 
 Handle EventLoop::after(int64_t ms, std::function<void()> fn) {
@@ -36,7 +51,7 @@ Handle EventLoop::after(int64_t ms, std::function<void()> fn) {
   schedule(Timer{id, nowMs() + (ms < 0 ? 0 : ms), 0, 1, 0, [f = std::move(fn)](int) { f(); }});
   std::weak_ptr<bool> alive = alive_;
   return Handle([this, id, alive] {
-    if (auto a = alive.lock(); a && *a) timers_.erase(id);
+    if (auto a = alive.lock(); a && *a) cancelTimer(id);
   });
 }
 
@@ -46,7 +61,7 @@ Handle EventLoop::every(int64_t ms, std::function<void(int)> fn, int count) {
   schedule(Timer{id, nowMs() + period, period, count <= 0 ? -1 : count, 0, std::move(fn)});
   std::weak_ptr<bool> alive = alive_;
   return Handle([this, id, alive] {
-    if (auto a = alive.lock(); a && *a) timers_.erase(id);
+    if (auto a = alive.lock(); a && *a) cancelTimer(id);
   });
 }
 
@@ -97,7 +112,8 @@ void EventLoop::runDue() {
     } else {
       if (t.remaining > 0) t.remaining--;
       t.due += t.period;
-      queue_.emplace(std::make_pair(t.due, seq_++), id);
+      t.seq = seq_++;
+      queue_.emplace(std::make_pair(t.due, t.seq), id);
     }
     fn(tick);
   }

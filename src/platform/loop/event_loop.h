@@ -65,8 +65,10 @@ class EventLoop {
     int remaining;  // -1 = without end
     int ticks = 0;
     std::function<void(int)> fn;
+    uint64_t seq = 0;  // the queue entry's tie-breaker, to find it again on cancel
   };
   void schedule(Timer t);
+  void cancelTimer(uint64_t id);
   void notify();
 
   Clock& clock_;
