@@ -8,6 +8,8 @@
 namespace qv {
 
 namespace {
+constexpr qreal kUnwrappedWidth = 1e6;
+
 struct Families {
   QString regular = "Roboto";
   QString bold = "Roboto";
@@ -67,7 +69,9 @@ std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
   while (true) {
     QTextLine line = tl->layout->createLine();
     if (!line.isValid()) break;
-    if (spec.wrapWidth > 0) line.setLineWidth(spec.wrapWidth);
+    // A line is only laid out once it has a width; an unwrapped one gets room for any text and
+    // is narrowed to the widest line below.
+    line.setLineWidth(spec.wrapWidth > 0 ? spec.wrapWidth : kUnwrappedWidth);
     line.setPosition(QPointF(0, y));
     y += line.height();
     maxW = std::max(maxW, line.naturalTextWidth());
@@ -81,9 +85,13 @@ std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
   return tl;
 }
 
-Size layoutSize(const TextLayout& layout) { return layout.size; }
+Size layoutSize(const TextLayout& layout) {
+  return layout.size;
+}
 
-Size measureText(const TextLayoutSpec& spec) { return layoutSize(*layoutText(spec)); }
+Size measureText(const TextLayoutSpec& spec) {
+  return layoutSize(*layoutText(spec));
+}
 
 std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::string* error) {
   QImageReader reader(QString::fromStdString(path));

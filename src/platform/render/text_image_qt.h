@@ -18,6 +18,9 @@ struct TextLayout {
 
 struct ImageData {
   QImage image;  // ARGB32 premultiplied
+  // The last tinted copy the painter made, kept so that frames do not tint again.
+  mutable QImage tinted;
+  mutable Paint tintedWith;
 };
 
 // The QFont for a font name of the display tree (loads the Roboto faces on first use).
