@@ -1,0 +1,55 @@
+#include "platform/host/headless_host.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "platform/host/qt_loop_driver.h"
+#include "platform/host/vibration.h"
+#include "platform/render/painter.h"
+
+namespace qv {
+
+namespace {
+const HostOptions& withApplication(const HostOptions& o) {
+  std::string error;
+  if (!ensureQtApplication(false, &error)) throw std::runtime_error(error);
+  return o;
+}
+}  // namespace
+
+HeadlessHost::HeadlessHost(const HostOptions& options) : core_(withApplication(options)) {
+  vibrationToken_ = setVibrationHandler([this] { ++vibrations_; });
+}
+
+HeadlessHost::~HeadlessHost() {
+  clearVibrationHandler(vibrationToken_);
+  driver_.reset();
+}
+
+void HeadlessHost::start() {
+  if (!core_.clock.isManual() && !driver_) driver_ = std::make_unique<QtLoopDriver>(core_.loop, nullptr);
+}
+
+int HeadlessHost::run() {
+  if (core_.clock.isManual()) return 0;  // the caller advances the loop itself
+  start();
+  return QCoreApplication::exec();
+}
+
+void HeadlessHost::quit(int code) {
+  QCoreApplication::exit(code);
+}
+
+QImage HeadlessHost::render() const {
+  return renderStage(core_.stage, QSize(core_.profile.screenWidthPx, core_.profile.screenHeightPx));
+}
+
+bool HeadlessHost::snapshot(const std::string& path, std::string* error) {
+  return writePng(render(), path, error);
+}
+
+std::unique_ptr<Host> makeHeadlessHost(const HostOptions& options) {
+  return std::make_unique<HeadlessHost>(options);
+}
+
+}  // namespace qv

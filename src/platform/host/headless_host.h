@@ -1,0 +1,46 @@
+#pragma once
+// The headless host: no window, Qt's offscreen platform; the stage is rendered to a picture or a
+// PNG file on demand. With a ManualClock the caller drives the loop (tests: loop().advance());
+// with the machine's clock run() drives it from Qt's loop. Tests inject touches and keys through
+// the stage and system events through systemEvent().
+#include <QImage>
+#include <memory>
+
+#include "platform/host/host.h"
+#include "platform/host/host_core.h"
+
+namespace qv {
+
+class QtLoopDriver;
+
+class HeadlessHost final : public Host {
+ public:
+  explicit HeadlessHost(const HostOptions& options);
+  ~HeadlessHost() override;
+
+  Clock& clock() override { return core_.clock; }
+  EventLoop& loop() override { return core_.loop; }
+  Stage& stage() override { return core_.stage; }
+  const ContentArea& contentArea() const override { return core_.area; }
+  const DeviceProfile& profile() const override { return core_.profile; }
+  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
+  void start() override;
+  int run() override;
+  void quit(int code = 0) override;
+  bool snapshot(const std::string& path, std::string* error = nullptr) override;
+
+  // The stage as the phone's screen shows it, at the screen's pixel size.
+  QImage render() const;
+  // Delivers a system event to the app's listener, as the platform would.
+  void systemEvent(const std::string& type) { core_.systemEvent(type); }
+  // How often the app asked for a vibration.
+  int vibrations() const { return vibrations_; }
+
+ private:
+  HostCore core_;
+  std::unique_ptr<QtLoopDriver> driver_;
+  int vibrationToken_ = 0;
+  int vibrations_ = 0;
+};
+
+}  // namespace qv

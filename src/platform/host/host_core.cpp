@@ -1,0 +1,51 @@
+#include "platform/host/host_core.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace qv {
+
+namespace {
+Clock& pickClock(const HostOptions& o, std::unique_ptr<Clock>& own) {
+  if (o.clock) return *o.clock;
+  own = std::make_unique<SystemClock>();
+  return *own;
+}
+}  // namespace
+
+HostCore::HostCore(const HostOptions& o)
+    : profile(o.profile),
+      clock(pickClock(o, ownClock)),
+      loop(clock),
+      area(computeContentArea(o.profile)),
+      stage(area.width, area.height) {
+  stage.setVisibleBounds(area.visible);
+}
+
+bool ensureQtApplication(bool widgets, std::string* error) {
+  // Qt keeps references to these for the application's whole life.
+  static int argc = 1;
+  static char name[] = "quorvine";
+  static char* argv[] = {name, nullptr};
+  static std::unique_ptr<QCoreApplication> app;
+  if (auto* existing = QCoreApplication::instance()) {
+    if (widgets && !qobject_cast<QApplication*>(existing)) {
+      if (error) *error = "the window host needs a QApplication, but another Qt application exists";
+      return false;
+    }
+    if (!qobject_cast<QGuiApplication*>(existing)) {
+      if (error) *error = "a host needs a QGuiApplication, but a QCoreApplication exists";
+      return false;
+    }
+    return true;
+  }
+  if (widgets) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+// What both hosts own: the clock, the event loop, the content area and the stage, and the
+// app's system event listener. Also makes the Qt application object a host needs.
+#include <memory>
+#include <string>
+
+#include "platform/host/host.h"
+
+namespace qv {
+
+struct HostCore {
+  explicit HostCore(const HostOptions& options);
+  HostCore(const HostCore&) = delete;
+  HostCore& operator=(const HostCore&) = delete;
+
+  void systemEvent(const std::string& type) {
+    if (onSystemEvent) onSystemEvent(type);
+  }
+
+  DeviceProfile profile;
+  std::unique_ptr<Clock> ownClock;
+  Clock& clock;
+  EventLoop loop;
+  ContentArea area;
+  Stage stage;
+  SystemEventFn onSystemEvent;
+};
+
+// Makes the process's Qt application when there is none: a widgets application for the window
+// host, a GUI application on the offscreen platform for the headless host. False with a reason
+// when the existing one cannot serve.
+bool ensureQtApplication(bool widgets, std::string* error);
+
+}  // namespace qv
