@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/system/console.h"
+
 namespace qv::test {
 
 HeadlessApp::HeadlessApp(const DeviceProfile& profile) {
@@ -13,6 +15,9 @@ HeadlessApp::HeadlessApp(const DeviceProfile& profile) {
   o.profile = profile;
   o.clock = &clock_;
   host_ = std::make_unique<HeadlessHost>(o);
+  transitions_ = std::make_unique<Transitions>(loop());
+  scenes_ = std::make_unique<SceneManager>(stage(), loop(), *transitions_,
+                                           [](const std::string& line) { consoleLine(line); });
 }
 
 HeadlessApp::~HeadlessApp() {

@@ -13,15 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/anim/transition.h"
 #include "platform/display/stage.h"
 #include "platform/host/headless_host.h"
 #include "platform/loop/event_loop.h"
+#include "platform/scene/scene.h"
 #include "platform/system/device_profile.h"
-
-namespace qv {
-class Transitions;
-class SceneManager;
-}  // namespace qv
 
 namespace qv::test {
 
@@ -37,9 +34,8 @@ class HeadlessApp {
   Stage& stage() { return host_->stage(); }
   HeadlessHost& host() { return *host_; }
   const ContentArea& contentArea() const { return host_->contentArea(); }
-  // Made on first use, on this app's loop and stage.
-  Transitions& transitions();
-  SceneManager& scenes();
+  Transitions& transitions() { return *transitions_; }
+  SceneManager& scenes() { return *scenes_; }
 
   // Moves the manual clock; everything due on the way runs in order.
   void advance(int64_t ms) { loop().advance(ms); }
@@ -72,9 +68,8 @@ class HeadlessApp {
  private:
   ManualClock clock_;
   std::unique_ptr<HeadlessHost> host_;
-  // Shared pointers so that only the tests that use them need their code.
-  std::shared_ptr<Transitions> transitions_;
-  std::shared_ptr<SceneManager> scenes_;
+  std::unique_ptr<Transitions> transitions_;
+  std::unique_ptr<SceneManager> scenes_;
 };
 
 // The expected picture `name` in tests/golden/.

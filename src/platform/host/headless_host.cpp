@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "platform/host/qt_loop_driver.h"
-#include "platform/host/vibration.h"
 #include "platform/render/painter.h"
 
 namespace qv {
@@ -17,12 +16,9 @@ const HostOptions& withApplication(const HostOptions& o) {
 }
 }  // namespace
 
-HeadlessHost::HeadlessHost(const HostOptions& options) : core_(withApplication(options)) {
-  vibrationToken_ = setVibrationHandler([this] { ++vibrations_; });
-}
+HeadlessHost::HeadlessHost(const HostOptions& options) : core_(withApplication(options)) {}
 
 HeadlessHost::~HeadlessHost() {
-  clearVibrationHandler(vibrationToken_);
   driver_.reset();
 }
 

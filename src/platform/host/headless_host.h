@@ -33,14 +33,10 @@ class HeadlessHost final : public Host {
   QImage render() const;
   // Delivers a system event to the app's listener, as the platform would.
   void systemEvent(const std::string& type) { core_.systemEvent(type); }
-  // How often the app asked for a vibration.
-  int vibrations() const { return vibrations_; }
 
  private:
   HostCore core_;
   std::unique_ptr<QtLoopDriver> driver_;
-  int vibrationToken_ = 0;
-  int vibrations_ = 0;
 };
 
 }  // namespace qv

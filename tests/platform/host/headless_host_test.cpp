@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QImage>
 
-#include "platform/host/vibration.h"
 #include "support/harness.h"
 
 namespace qv {
@@ -27,16 +26,13 @@ TEST(HeadlessHost, SnapshotIsTheScreenAtItsPixelSize) {
   EXPECT_FALSE(error.empty());
 }
 
-TEST(HeadlessHost, SystemEventsAndVibrationsReachTheirListeners) {
+TEST(HeadlessHost, SystemEventsReachTheAppsListener) {
   test::HeadlessApp app;
   std::vector<std::string> events;
   app.host().setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
   app.host().systemEvent("applicationSuspend");
   app.host().systemEvent("applicationResume");
   EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
-  vibrate();
-  vibrate();
-  EXPECT_EQ(app.host().vibrations(), 2);
 }
 
 TEST(HeadlessHost, AStageOfTheProfilesContentArea) {
