@@ -1,0 +1,162 @@
+#include "assets.h"
+
+#include <QPainterPath>
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <cmath>
+
+namespace assetgen {
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBrandBlue(30, 144, 255);
+const QColor kDeepBlue(20, 98, 164);
+const QColor kVine(76, 175, 80);
+
+QPen roundPen(const QColor& c, double width) {
+  QPen pen(c, width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+// A left-pointing caret, as the header's back area shows it.
+void backArrow(QPainter& p, double w, double h) {
+  p.setPen(roundPen(kWhite, w * 0.16));
+  QPainterPath path;
+  path.moveTo(w * 0.66, h * 0.14);
+  path.lineTo(w * 0.30, h * 0.50);
+  path.lineTo(w * 0.66, h * 0.86);
+  p.drawPath(path);
+}
+
+// Three bars: the main menu button.
+void menuLines(QPainter& p, double w, double h) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  double bar = h * 0.14;
+  for (double y : {0.20, 0.50, 0.80}) p.drawRoundedRect(QRectF(w * 0.08, h * y - bar / 2, w * 0.84, bar), bar / 2, bar / 2);
+}
+
+// A round speech bubble with its tail at the lower left.
+QPainterPath bubble(double cx, double cy, double r) {
+  QPainterPath path;
+  path.addEllipse(QPointF(cx, cy), r, r * 0.9);
+  QPainterPath tail;
+  tail.moveTo(cx - r * 0.55, cy + r * 0.55);
+  tail.lineTo(cx - r * 1.0, cy + r * 1.05);
+  tail.lineTo(cx - r * 0.05, cy + r * 0.85);
+  tail.closeSubpath();
+  return path.united(tail);
+}
+
+// The app's logo: a white speech bubble holding a blue ring whose tail sprouts a vine leaf.
+void logo(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  QLinearGradient shade(0, 0, 0, h);
+  shade.setColorAt(0, QColor(255, 255, 255));
+  shade.setColorAt(1, QColor(214, 232, 248));
+  p.setPen(QPen(kDeepBlue, s * 0.03));
+  p.setBrush(shade);
+  p.drawPath(bubble(w * 0.53, h * 0.45, s * 0.40));
+
+  // The ring of the Q.
+  p.setBrush(Qt::NoBrush);
+  p.setPen(roundPen(kBrandBlue, s * 0.09));
+  p.drawEllipse(QPointF(w * 0.53, h * 0.44), s * 0.20, s * 0.19);
+  // Its stroke, curling out as a stem.
+  QPainterPath stem;
+  stem.moveTo(w * 0.60, h * 0.52);
+  stem.quadTo(w * 0.70, h * 0.66, w * 0.82, h * 0.64);
+  p.setPen(roundPen(kVine.darker(115), s * 0.06));
+  p.drawPath(stem);
+  // The leaf.
+  QPainterPath leaf;
+  leaf.moveTo(w * 0.78, h * 0.66);
+  leaf.quadTo(w * 0.80, h * 0.50, w * 0.95, h * 0.50);
+  leaf.quadTo(w * 0.94, h * 0.66, w * 0.78, h * 0.66);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kVine);
+  p.drawPath(leaf);
+}
+
+// An envelope: the inbox button.
+void messaging(QPainter& p, double w, double h) {
+  QRectF body(w * 0.08, h * 0.22, w * 0.84, h * 0.56);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawRoundedRect(body, w * 0.06, w * 0.06);
+  p.setPen(roundPen(kDeepBlue, w * 0.06));
+  QPainterPath flap;
+  flap.moveTo(body.left() + w * 0.06, body.top() + h * 0.06);
+  flap.lineTo(w * 0.5, h * 0.54);
+  flap.lineTo(body.right() - w * 0.06, body.top() + h * 0.06);
+  p.drawPath(flap);
+}
+
+// A speech bubble with a plus: create a chat room.
+void createChatroom(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawPath(bubble(w * 0.54, h * 0.44, s * 0.40));
+  p.setPen(roundPen(kDeepBlue, s * 0.10));
+  p.drawLine(QPointF(w * 0.54, h * 0.27), QPointF(w * 0.54, h * 0.61));
+  p.drawLine(QPointF(w * 0.37, h * 0.44), QPointF(w * 0.71, h * 0.44));
+}
+
+void roundBadge(QPainter& p, double w, double h, const QColor& top, const QColor& bottom) {
+  QLinearGradient g(0, 0, 0, h);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.setPen(QPen(bottom.darker(130), w * 0.04));
+  p.setBrush(g);
+  p.drawEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
+}
+
+// A red disc with a white cross: delete, decline, cancel.
+void deleteIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(240, 84, 72), QColor(190, 32, 28));
+  p.setPen(roundPen(kWhite, w * 0.12));
+  p.drawLine(QPointF(w * 0.34, h * 0.34), QPointF(w * 0.66, h * 0.66));
+  p.drawLine(QPointF(w * 0.66, h * 0.34), QPointF(w * 0.34, h * 0.66));
+}
+
+// A green disc with a white tick: accept.
+void acceptIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(124, 204, 96), QColor(56, 142, 44));
+  p.setPen(roundPen(kWhite, w * 0.12));
+  QPainterPath tick;
+  tick.moveTo(w * 0.28, h * 0.52);
+  tick.lineTo(w * 0.44, h * 0.67);
+  tick.lineTo(w * 0.72, h * 0.35);
+  p.drawPath(tick);
+}
+
+}  // namespace
+
+const std::vector<Asset>& assets() {
+  static const std::vector<Asset> table = {
+      {"androidBackArrow.png", 36, 36, backArrow},
+      {"androidLinesWhite.png", 36, 36, menuLines},
+      {"quorvineLogo.png", 128, 128, logo},
+      {"messagingButton.png", 64, 64, messaging},
+      {"createChatroom.png", 64, 64, createChatroom},
+      {"delete.png", 64, 64, deleteIcon},
+      {"accept.png", 64, 64, acceptIcon},
+  };
+  return table;
+}
+
+QImage render(const Asset& asset) {
+  QImage img(asset.width, asset.height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  asset.draw(p, asset.width, asset.height);
+  p.end();
+  return img;
+}
+
+}  // namespace assetgen
