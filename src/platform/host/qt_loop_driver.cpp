@@ -32,6 +32,7 @@ QtLoopDriver::~QtLoopDriver() {
 
 void QtLoopDriver::poke() {
   reschedule();
+  frame_.stop();  // its wait is worked out again from the present time
   updateFrames();
 }
 

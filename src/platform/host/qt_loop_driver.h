@@ -20,8 +20,8 @@ class QtLoopDriver {
   QtLoopDriver(const QtLoopDriver&) = delete;
   QtLoopDriver& operator=(const QtLoopDriver&) = delete;
 
-  // Looks again at what is due and whether a drawing waits (the driver also does so itself
-  // whenever Qt's loop is about to sleep).
+  // Works out again when the next timer is due and when the next frame may come (the driver
+  // also looks whenever Qt's loop is about to sleep).
   void poke();
   const FramePacer& pacer() const { return pacer_; }
   bool frameTimerActive() const { return frame_.isActive(); }

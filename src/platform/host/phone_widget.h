@@ -1,0 +1,55 @@
+#pragma once
+// The widget of the window host: paints the stage over its whole area and turns the mouse, a
+// touch screen, keys, input-method text and window state changes into the engine's events.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTouchEvent>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+#include "platform/host/host_core.h"
+
+namespace qv {
+
+class PhoneWidget final : public QWidget {
+ public:
+  PhoneWidget(HostCore& core, QSize size);
+
+  // Called after every event the widget delivered, so that the host can schedule a frame.
+  std::function<void()> onDelivered;
+  // A brief sideways shake of the content.
+  void shake();
+  // Content coordinates of a widget position.
+  Point toContent(QPointF pos) const;
+
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  static constexpr int kMouseTouchId = 0;
+  void touch(int id, TouchPhase phase, QPointF pos);
+  void key(const std::string& name, KeyPhase phase);
+  void delivered();
+  bool handleTouchEvent(QTouchEvent* e);
+
+  HostCore& core_;
+  bool mouseDown_ = false;
+  bool suspended_ = false;
+  std::map<int, QPointF> touches_;  // touch-screen touches in progress, by id
+  QTimer shakeTimer_;
+  QElapsedTimer shakeClock_;
+  qreal shakeOffset_ = 0;
+};
+
+}  // namespace qv

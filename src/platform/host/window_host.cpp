@@ -1,0 +1,82 @@
+#include "platform/host/window_host.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/host/phone_widget.h"
+#include "platform/host/qt_loop_driver.h"
+#include "platform/media/vibration.h"
+
+namespace qv {
+
+namespace {
+const HostOptions& withApplication(const HostOptions& o) {
+  std::string error;
+  if (!ensureQtApplication(true, &error)) throw std::runtime_error(error);
+  return o;
+}
+}  // namespace
+
+WindowHost::WindowHost(const HostOptions& options) : core_(withApplication(options)) {
+  float scale = options.windowScale > 0 ? options.windowScale : 1;
+  QSize size(static_cast<int>(std::lround(core_.profile.screenWidthPx * scale)),
+             static_cast<int>(std::lround(core_.profile.screenHeightPx * scale)));
+  widget_ = std::make_unique<PhoneWidget>(core_, size);
+  Vibrator::instance().setListener([this] { shake(); });
+}
+
+WindowHost::~WindowHost() {
+  Vibrator::instance().setListener(nullptr);
+  driver_.reset();
+  widget_.reset();
+}
+
+void WindowHost::start() {
+  if (!driver_) {
+    driver_ = std::make_unique<QtLoopDriver>(core_.loop, [this] { widget_->update(); });
+    widget_->onDelivered = [this] { driver_->poke(); };
+  }
+  widget_->show();
+  widget_->raise();
+  widget_->activateWindow();
+}
+
+int WindowHost::run() {
+  start();
+  return QApplication::exec();
+}
+
+void WindowHost::quit(int code) {
+  QApplication::exit(code);
+}
+
+bool WindowHost::snapshot(const std::string& path, std::string* error) {
+  QPixmap shot;
+  if (QScreen* screen = widget_->screen(); screen && widget_->isVisible())
+    shot = screen->grabWindow(widget_->winId());
+  if (shot.isNull()) shot = widget_->grab();
+  if (shot.save(QString::fromStdString(path), "PNG")) return true;
+  if (error) *error = "cannot write PNG " + path;
+  return false;
+}
+
+QWidget* WindowHost::widget() const {
+  return widget_.get();
+}
+
+int64_t WindowHost::framesDrawn() const {
+  return driver_ ? driver_->pacer().framesDrawn() : 0;
+}
+
+void WindowHost::shake() {
+  widget_->shake();
+}
+
+std::unique_ptr<Host> makeWindowHost(const HostOptions& options) {
+  return std::make_unique<WindowHost>(options);
+}
+
+}  // namespace qv

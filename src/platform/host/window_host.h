@@ -1,0 +1,48 @@
+#pragma once
+// The window host: a Qt widget that plays the phone's screen at a window scale. The mouse and a
+// touch screen become touches, physical keys and input-method text become key events (Escape is
+// the Android back key), minimising and restoring the window suspend and resume the app, and
+// closing it exits. A vibration shakes the content briefly.
+#include <memory>
+
+#include "platform/host/host.h"
+#include "platform/host/host_core.h"
+
+class QWidget;
+
+namespace qv {
+
+class QtLoopDriver;
+class PhoneWidget;
+
+class WindowHost final : public Host {
+ public:
+  explicit WindowHost(const HostOptions& options);
+  ~WindowHost() override;
+
+  Clock& clock() override { return core_.clock; }
+  EventLoop& loop() override { return core_.loop; }
+  Stage& stage() override { return core_.stage; }
+  const ContentArea& contentArea() const override { return core_.area; }
+  const DeviceProfile& profile() const override { return core_.profile; }
+  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
+  void start() override;
+  int run() override;
+  void quit(int code = 0) override;
+  // What the window shows on the screen, as the display server has it.
+  bool snapshot(const std::string& path, std::string* error = nullptr) override;
+
+  QWidget* widget() const;
+  // Frames drawn since the start.
+  int64_t framesDrawn() const;
+  // A brief shake of the content (the device's vibration).
+  void shake();
+
+ private:
+  friend class PhoneWidget;
+  HostCore core_;
+  std::unique_ptr<PhoneWidget> widget_;
+  std::unique_ptr<QtLoopDriver> driver_;
+};
+
+}  // namespace qv
