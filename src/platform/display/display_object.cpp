@@ -190,7 +190,29 @@ Bounds Group::localBounds() const {
       r.yMax = std::max(r.yMax, p.y);
     }
   }
+  if (hasClip_) {
+    if (!any) return clip_;
+    r = {std::max(r.xMin, clip_.xMin), std::max(r.yMin, clip_.yMin), std::min(r.xMax, clip_.xMax),
+         std::min(r.yMax, clip_.yMax)};
+    if (r.xMax < r.xMin) r.xMax = r.xMin;
+    if (r.yMax < r.yMin) r.yMax = r.yMin;
+  }
   return r;
+}
+
+void Group::setClip(Bounds localRect) {
+  if (hasClip_ && clip_.xMin == localRect.xMin && clip_.yMin == localRect.yMin && clip_.xMax == localRect.xMax &&
+      clip_.yMax == localRect.yMax)
+    return;
+  hasClip_ = true;
+  clip_ = localRect;
+  markDisplayChanged();
+}
+
+void Group::clearClip() {
+  if (!hasClip_) return;
+  hasClip_ = false;
+  markDisplayChanged();
 }
 
 // ---- Shapes

@@ -159,6 +159,13 @@ class Group : public DisplayObject {
   Bounds localBounds() const override;
   bool hitLocal(Point) const override { return false; }  // a group is hit through its children
 
+  // A clip: the children are drawn and hit only inside this rectangle of the group's own
+  // coordinates (a scrolling list shows only its own area). The group's bounds are cut to it.
+  void setClip(Bounds localRect);
+  void clearClip();
+  bool hasClip() const { return hasClip_; }
+  const Bounds& clip() const { return clip_; }
+
   // Set by Stage on its root.
   Stage* ownStage() const { return stage_; }
 
@@ -169,6 +176,8 @@ class Group : public DisplayObject {
  private:
   std::vector<ObjectPtr> children_;
   Stage* stage_ = nullptr;
+  bool hasClip_ = false;
+  Bounds clip_;
   friend class Stage;
 };
 

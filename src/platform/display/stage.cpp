@@ -30,6 +30,7 @@ bool collectHits(const ObjectPtr& o, Point p, std::vector<ObjectPtr>& out) {
   if (!takesTouches(*o)) return false;
   if (o->kind() == ObjectKind::Group) {
     auto& g = static_cast<Group&>(*o);
+    if (g.hasClip() && !g.clip().contains(g.contentToLocal(p))) return false;
     bool any = false;
     // Copy: a child may be removed by a later listener while we still hold the list.
     auto kids = g.children();
