@@ -12,12 +12,14 @@ DeviceProfile DeviceProfile::named(const std::string& name) {
     p.screenWidthPx = 640;
     p.screenHeightPx = 1136;
     p.statusBarHeightPx = 40;
+    p.keyboardHeight = 216;
   } else if (name == "simulator") {
     p.platformName = "Mac OS X";
     p.deviceKind = "simulator";
     p.screenWidthPx = 640;
     p.screenHeightPx = 960;
     p.statusBarHeightPx = 40;
+    p.keyboardHeight = 216;
   }
   return p;
 }

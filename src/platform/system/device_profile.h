@@ -13,6 +13,8 @@ struct DeviceProfile {
   int screenWidthPx = 480;               // the phone's screen in pixels, portrait
   int screenHeightPx = 800;
   int statusBarHeightPx = 38;
+  // The on-screen keyboard's height in content points (the panel that rises with a text field).
+  float keyboardHeight = 260;
 
   // The named profiles: "android" (default), "ios", "simulator".
   static DeviceProfile named(const std::string& name);
