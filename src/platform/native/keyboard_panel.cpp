@@ -1,0 +1,71 @@
+#include "platform/native/keyboard_panel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/widgets/look.h"
+
+namespace qv {
+
+namespace {
+constexpr Color kPanelFill = rgb(27, 27, 27);
+constexpr Color kKeyFill = rgb(59, 59, 59);
+constexpr Color kKeyText = rgb(235, 235, 235);
+constexpr float kGap = 4;
+}  // namespace
+
+std::shared_ptr<KeyboardPanel> KeyboardPanel::make(float width, float height) {
+  return std::shared_ptr<KeyboardPanel>(new KeyboardPanel(width, height));
+}
+
+KeyboardPanel::KeyboardPanel(float width, float height) : width_(width), height_(std::max(40.f, height)) {
+  name = "keyboardPanel";
+  build();
+  setTouchListener([](const TouchEvent&) { return true; });
+}
+
+void KeyboardPanel::build() {
+  auto bg = Rect::make(0, 0, width_, height_);
+  bg->setFillColor(kPanelFill);
+  insert(bg);
+  // Four rows of keys; widths in units of one letter key.
+  struct Key {
+    std::string label;
+    float units;
+  };
+  const std::vector<std::vector<Key>> rows = {
+      {{"q", 1}, {"w", 1}, {"e", 1}, {"r", 1}, {"t", 1}, {"y", 1}, {"u", 1}, {"i", 1}, {"o", 1}, {"p", 1}},
+      {{"a", 1}, {"s", 1}, {"d", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"j", 1}, {"k", 1}, {"l", 1}},
+      {{"Aa", 1.5f}, {"z", 1}, {"x", 1}, {"c", 1}, {"v", 1}, {"b", 1}, {"n", 1}, {"m", 1}, {"DEL", 1.5f}},
+      {{"?123", 1.5f}, {",", 1}, {"", 4.5f}, {".", 1}, {"", 2}},
+  };
+  float rowH = (height_ - kGap) / static_cast<float>(rows.size());
+  float unit = (width_ - kGap) / 10;
+  float fontSize = std::clamp(rowH * 0.4f, 8.f, 22.f);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    float total = 0;
+    for (auto& k : rows[r]) total += k.units;
+    float x = kGap + (10 - total) * unit / 2;
+    float y = kGap + static_cast<float>(r) * rowH;
+    for (size_t i = 0; i < rows[r].size(); ++i) {
+      const Key& k = rows[r][i];
+      float w = k.units * unit - kGap, h = rowH - kGap;
+      bool isReturn = r == rows.size() - 1 && i == rows[r].size() - 1;
+      auto cap = RoundedRect::make(x, y, w, h, 3);
+      cap->setFillColor(isReturn ? look::kAccentDark : kKeyFill);
+      insert(cap);
+      auto label =
+          Text::make(k.label, x + w / 2, y + h / 2, look::kFont, isReturn ? fontSize * 0.8f : fontSize);
+      label->setColor(kKeyText);
+      insert(label);
+      if (isReturn) returnLabel_ = label;
+      x += k.units * unit;
+    }
+  }
+}
+
+void KeyboardPanel::setReturnKeyLabel(const std::string& label) {
+  returnLabel_->setText(label);
+}
+
+}  // namespace qv
