@@ -145,7 +145,15 @@ void paintObject(QPainter& p, const DisplayObject& obj, const QTransform& parent
   const float alpha = parentAlpha * obj.alpha();
   const QTransform t = toQTransform(obj.localTransform()) * parent;
   if (obj.kind() == ObjectKind::Group) {
-    for (const ObjectPtr& c : static_cast<const Group&>(obj).children()) paintObject(p, *c, t, alpha);
+    auto& g = static_cast<const Group&>(obj);
+    if (g.hasClip()) {
+      const Bounds& c = g.clip();
+      p.save();
+      p.setTransform(t);
+      p.setClipRect(QRectF(c.xMin, c.yMin, c.width(), c.height()), Qt::IntersectClip);
+    }
+    for (const ObjectPtr& c : g.children()) paintObject(p, *c, t, alpha);
+    if (g.hasClip()) p.restore();
     return;
   }
   p.setTransform(t);
