@@ -1,0 +1,17 @@
+#pragma once
+// `generateButton`: the small grey button with an icon and a label (the friend-request rows of a
+// conversation use it). The caller positions the returned group and attaches its touch handler.
+#include <string>
+
+#include "app/frame/font_offset.h"
+#include "platform/display/display_object.h"
+
+namespace qv::app {
+
+// A group of, back to front: the rounded grey body (30 high, label width + 34 wide, its top-left
+// at the group's 0,0), the icon "assets/" + imageName (25 by 25) and the embossed white label in
+// `font` 14, placed with `f`.
+GroupPtr generateButton(FontOffset& f, const std::string& font, const std::string& imageName,
+                        const std::string& label);
+
+}  // namespace qv::app
