@@ -44,7 +44,7 @@ const std::string& Device::deviceId() {
 }
 
 std::string Device::languageCode() const {
-  QString name = QLocale::system().name();  // "en_GB", "C"
+  QString name = QLocale().name();  // the default locale: the system's unless set; "en_GB", "C"
   QString lang = name.section('_', 0, 0).toLower();
   if (lang.isEmpty() || lang == "c" || lang == "posix") return "en";
   return lang.toStdString();

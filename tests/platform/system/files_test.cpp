@@ -1,0 +1,78 @@
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/system/credentials.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+unsigned modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+TEST(FilesTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  std::string p = dir.file("globalOptions_104.json");
+  EXPECT_FALSE(files::exists(p));
+  EXPECT_EQ(files::size(p), -1);
+  EXPECT_FALSE(files::read(p).ok());
+  ASSERT_TRUE(files::write(p, std::string("first, a longer content")).ok());
+  ASSERT_TRUE(files::write(p, std::string("two\0bytes", 9)).ok());
+  EXPECT_EQ(files::read(p).value(), std::string("two\0bytes", 9));
+  EXPECT_EQ(files::size(p), 9);
+  EXPECT_TRUE(files::accessTime(p).has_value());
+  EXPECT_EQ(files::list(dir.path()), std::vector<std::string>{"globalOptions_104.json"});
+  EXPECT_FALSE(files::write(dir.file("missing/x"), "x").ok());
+}
+
+TEST(FilesTest, ListGivesSortedRegularFilesOnlyAndRemoveIsIdempotent) {
+  test::TempDir dir;
+  for (const char* n : {"b_thumb.jpg", "a.jpg", "c.3gp"}) ASSERT_TRUE(files::write(dir.file(n), n).ok());
+  ASSERT_TRUE(files::makeDirectory(dir.file("sub/deeper")));
+  EXPECT_TRUE(files::isDirectory(dir.file("sub/deeper")));
+  EXPECT_EQ(modeOf(dir.file("sub")), 0700u);
+  EXPECT_EQ(files::list(dir.path()), (std::vector<std::string>{"a.jpg", "b_thumb.jpg", "c.3gp"}));
+  EXPECT_EQ(files::size(dir.file("sub")), -1);
+  EXPECT_TRUE(files::remove(dir.file("a.jpg")));
+  EXPECT_TRUE(files::remove(dir.file("a.jpg")));
+  EXPECT_FALSE(files::exists(dir.file("a.jpg")));
+  EXPECT_TRUE(files::list(dir.file("nowhere")).empty());
+}
+
+TEST(CredentialsTest, DocumentsAreReadableByTheUserAlone) {
+  test::TempDir dir;
+  mode_t old = ::umask(0);  // the store must not rely on the umask
+  CredentialsStore store(dir.file("credentials"));
+  nlohmann::json saved = {{"userid", 7}, {"token", "secret"}, {"username", "demo"}};
+  Status s = store.write("userData.json", saved);
+  ::umask(old);
+  ASSERT_TRUE(s.ok()) << s.error().message;
+  EXPECT_EQ(modeOf(dir.file("credentials")), 0700u);
+  EXPECT_EQ(modeOf(dir.file("credentials/userData.json")), 0600u);
+  EXPECT_EQ(store.read("userData.json"), saved);
+  // Rewriting a document keeps it private.
+  ASSERT_TRUE(store.write("userData.json", {{"userid", 8}}).ok());
+  EXPECT_EQ(modeOf(dir.file("credentials/userData.json")), 0600u);
+  EXPECT_TRUE(store.remove("userData.json"));
+  EXPECT_FALSE(store.read("userData.json"));
+}
+
+TEST(CredentialsTest, NamesThatCouldLeaveTheDirectoryAreRefused) {
+  test::TempDir dir;
+  CredentialsStore store(dir.file("credentials"));
+  for (const char* bad : {"", "../escape.json", "a/b.json", ".hidden", "..", "x\n.json"}) {
+    EXPECT_FALSE(store.write(bad, {{"a", 1}}).ok()) << bad;
+    EXPECT_FALSE(store.read(bad)) << bad;
+  }
+  EXPECT_FALSE(files::exists(dir.file("escape.json")));
+  ASSERT_TRUE(files::makeDirectory(dir.file("credentials")));
+  ASSERT_TRUE(files::write(dir.file("credentials/lastLogin.json"), "not json").ok());
+  EXPECT_FALSE(store.read("lastLogin.json"));
+}
+
+}  // namespace
+}  // namespace qv
