@@ -1,0 +1,344 @@
+// The Qt Network client against real servers on 127.0.0.1 (a port the system picks), one in a
+// thread of the test process; the Qt loop is spun until the completion arrives (bounded).
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/net/qt_http_client.h"
+#include "platform/system/files.h"
+#include "support/temp_dir.h"
+
+namespace qv {
+namespace {
+
+// Runs the Qt loop until `done` holds or `limitMs` passed; false on the limit.
+bool spinUntil(const std::function<bool()>& done, int limitMs = 10000) {
+  QElapsedTimer t;
+  t.start();
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(2);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done() || t.elapsed() > limitMs) loop.quit();
+  });
+  poll.start();
+  if (!done()) loop.exec();
+  return done();
+}
+
+// A gate that server handlers wait on until the test opens it.
+struct Gate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  std::atomic<int> waiting{0};
+  void wait(int limitMs = 10000) {
+    ++waiting;
+    std::unique_lock l(m);
+    cv.wait_for(l, std::chrono::milliseconds(limitMs), [&] { return open; });
+  }
+  void release() {
+    {
+      std::lock_guard l(m);
+      open = true;
+    }
+    cv.notify_all();
+  }
+};
+
+struct Server {
+  std::unique_ptr<httplib::Server> svr;
+  std::thread thread;
+  int port = 0;
+  explicit Server(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>()) : svr(std::move(s)) {}
+  void start() {
+    port = svr->bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    // The socket listens from the bind on: connections wait in its backlog until the thread accepts.
+    thread = std::thread([this] { svr->listen_after_bind(); });
+  }
+  ~Server() {
+    svr->stop();
+    if (thread.joinable()) thread.join();
+  }
+  std::string url(const std::string& path, const char* scheme = "http") const {
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path;
+  }
+};
+
+struct HttpTest : ::testing::Test {
+  std::vector<std::string> console;
+  test::TempDir dir;
+  Gate gate;
+  Server server;
+  // Made after the server and gone before it, so that no kept-alive connection holds up its stop.
+  QtHttpClient client{[this](const std::string& l) { console.push_back(l); }};
+
+  void TearDown() override { gate.release(); }
+
+  // Sends and waits for the completion.
+  HttpResponse exchange(HttpRequest req, ProgressFn progress = nullptr) {
+    std::optional<HttpResponse> got;
+    Handle h = client.send(std::move(req), [&](const HttpResponse& r) { got = r; }, std::move(progress));
+    EXPECT_TRUE(spinUntil([&] { return got.has_value(); })) << "no completion";
+    return got.value_or(HttpResponse{});
+  }
+  static HttpRequest get(std::string url) {
+    HttpRequest r;
+    r.url = std::move(url);
+    return r;
+  }
+};
+
+TEST_F(HttpTest, PostBodyAndHeadersArriveUnchanged) {
+  std::string body, contentType, custom;
+  server.svr->Post("/api/api105.php", [&](const httplib::Request& req, httplib::Response& res) {
+    body = req.body;
+    contentType = req.get_header_value("Content-Type");
+    custom = req.get_header_value("X-Custom");
+    res.set_content(R"({"status":1})", "application/json");
+  });
+  server.start();
+  HttpRequest req;
+  req.method = HttpRequest::Method::Post;
+  req.url = server.url("/api/api105.php");
+  req.body = "requestParameters=eyJh+/b2JqZWN0Ijo=";
+  req.headers = {{"X-Custom", "a b+c"}};
+  HttpResponse r = exchange(req);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.body, R"({"status":1})");
+  EXPECT_EQ(body, req.body);
+  EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(custom, "a b+c");
+}
+
+TEST_F(HttpTest, HttpStatusesComeWithTheirBodyAndAreNoNetworkFailure) {
+  server.svr->Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_content("body " + std::string(req.matches[1]), "text/plain");
+  });
+  server.start();
+  for (int status : {200, 201, 400, 403, 404, 500, 503}) {
+    HttpResponse r = exchange(get(server.url("/status/" + std::to_string(status))));
+    EXPECT_FALSE(r.networkError) << status << " " << r.errorReason;
+    EXPECT_EQ(r.status, status);
+    EXPECT_EQ(r.body, "body " + std::to_string(status));
+    EXPECT_EQ(r.ok(), status < 300);
+  }
+  EXPECT_TRUE(console.empty());
+}
+
+TEST_F(HttpTest, DownloadLandsOnlyOnStatus200) {
+  std::string image(3 * 1024 * 1024, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 7);
+  server.svr->Get("/api/viewMedia104.php", [&](const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value("mediaid") == "5")
+      res.set_content(image, "image/jpeg");
+    else
+      res.status = 404, res.set_content("no such media", "text/plain");
+  });
+  server.start();
+  HttpRequest req = get(server.url("/api/viewMedia104.php?mediaid=5&imagetype=thumb"));
+  req.downloadPath = dir.file("5_thumb.jpg");
+  HttpResponse r = exchange(req);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.downloadPath, req.downloadPath);
+  EXPECT_TRUE(r.body.empty());
+  EXPECT_EQ(files::read(req.downloadPath).value(), image);
+
+  req = get(server.url("/api/viewMedia104.php?mediaid=6&imagetype=thumb"));
+  req.downloadPath = dir.file("6_thumb.jpg");
+  r = exchange(req);
+  EXPECT_FALSE(r.networkError);
+  EXPECT_EQ(r.status, 404);
+  EXPECT_TRUE(r.downloadPath.empty());
+  EXPECT_FALSE(files::exists(req.downloadPath));
+  // Nothing half-written or temporary is left beside the files.
+  EXPECT_EQ(files::list(dir.path()), std::vector<std::string>{"5_thumb.jpg"});
+}
+
+TEST_F(HttpTest, AReplyCutShortIsANetworkFailureAndKeepsAnOlderDownload) {
+  server.svr->Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(100000, "image/jpeg", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset >= 1000) return false;  // closes the connection with most of the body unsent
+      std::string chunk(1000, 'x');
+      sink.write(chunk.data(), chunk.size());
+      return true;
+    });
+  });
+  server.start();
+  HttpResponse r = exchange(get(server.url("/cut")));
+  EXPECT_TRUE(r.networkError);
+  EXPECT_FALSE(r.errorReason.empty());
+
+  HttpRequest req = get(server.url("/cut"));
+  req.downloadPath = dir.file("7.jpg");
+  ASSERT_TRUE(files::write(req.downloadPath, "the earlier image").ok());
+  r = exchange(req);
+  EXPECT_TRUE(r.networkError);
+  EXPECT_TRUE(r.downloadPath.empty());
+  EXPECT_EQ(files::read(req.downloadPath).value(), "the earlier image");
+  EXPECT_EQ(files::list(dir.path()), std::vector<std::string>{"7.jpg"});
+}
+
+TEST_F(HttpTest, UploadProgressRisesToTheTotal) {
+  size_t received = 0;
+  server.svr->Post("/upload", [&](const httplib::Request& req, httplib::Response& res) {
+    received = req.body.size();
+    res.set_content(R"({"status":1})", "application/json");
+  });
+  server.start();
+  HttpRequest req;
+  req.method = HttpRequest::Method::Post;
+  req.url = server.url("/upload");
+  req.body.assign(8 * 1024 * 1024, 'u');
+  req.headers = {{"Content-Type", "application/octet-stream"}};
+  std::vector<std::pair<int64_t, int64_t>> events;
+  HttpResponse r = exchange(req, [&](int64_t sent, int64_t total) { events.emplace_back(sent, total); });
+  EXPECT_TRUE(r.ok()) << r.status << " " << r.errorReason << " " << r.body;
+  EXPECT_EQ(received, req.body.size());
+  ASSERT_GE(events.size(), 2u);
+  const int64_t total = static_cast<int64_t>(req.body.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].second, total);
+    if (i > 0) {
+      EXPECT_GE(events[i].first, events[i - 1].first);
+    }
+  }
+  EXPECT_EQ(events.back().first, total);
+}
+
+TEST_F(HttpTest, ACancelledRequestNeverCallsBack) {
+  std::atomic<int> served{0};
+  server.svr->Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    gate.wait();
+    res.set_content("late", "text/plain");
+    ++served;
+  });
+  server.svr->Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.start();
+  int calls = 0;
+  Handle h = client.send(get(server.url("/slow")), [&](const HttpResponse&) { ++calls; });
+  ASSERT_TRUE(spinUntil([&] { return gate.waiting.load() == 1; }));
+  h.cancel();
+  EXPECT_EQ(client.inFlight(), 0);
+  // A client that goes away with a request in flight calls nothing back either.
+  {
+    QtHttpClient other;
+    other.send(get(server.url("/slow")), [&](const HttpResponse&) { ++calls; }).release();
+    ASSERT_TRUE(spinUntil([&] { return gate.waiting.load() == 2; }));
+  }
+  gate.release();
+  ASSERT_TRUE(spinUntil([&] { return served.load() == 2; }));
+  // Anything that could still arrive would arrive before a later exchange completes.
+  EXPECT_EQ(exchange(get(server.url("/fast"))).body, "ok");
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpTest, TimeOutRefusalAndBadAddressAreNetworkFailuresLoggedByKindOnly) {
+  server.svr->Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    gate.wait();
+    res.set_content("late", "text/plain");
+  });
+  server.start();
+  HttpRequest req = get(server.url("/slow?token=SECRET123"));
+  req.timeoutMs = 200;
+  HttpResponse r = exchange(req);
+  EXPECT_TRUE(r.networkError);
+  EXPECT_EQ(r.errorReason, "timeout");
+  EXPECT_EQ(r.status, 0);
+
+  // A port nobody listens on: bind one, then let it go.
+  int closedPort = 0;
+  {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    closedPort = ntohs(a.sin_port);
+    ::close(fd);
+  }
+  r = exchange(get("http://127.0.0.1:" + std::to_string(closedPort) + "/api?token=SECRET123"));
+  EXPECT_TRUE(r.networkError);
+  EXPECT_EQ(r.errorReason, "connection refused");
+
+  r = exchange(get("not a url SECRET123"));
+  EXPECT_TRUE(r.networkError);
+  EXPECT_EQ(r.errorReason, "bad address");
+
+  ASSERT_EQ(console.size(), 3u);
+  for (const auto& line : console) {
+    EXPECT_EQ(line.find("SECRET123"), std::string::npos) << line;
+    EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+  }
+}
+
+// A certificate and key for 127.0.0.1 that no authority signed.
+void makeSelfSigned(const std::string& certPath, const std::string& keyPath) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  ASSERT_NE(key, nullptr);
+  X509* x = X509_new();
+  ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x), -60);
+  X509_gmtime_adj(X509_getm_notAfter(x), 3600);
+  X509_set_pubkey(x, key);
+  X509_NAME* name = X509_get_subject_name(x);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                             0);
+  X509_set_issuer_name(x, name);
+  X509_sign(x, key, EVP_sha256());
+  FILE* f = std::fopen(certPath.c_str(), "w");
+  PEM_write_X509(f, x);
+  std::fclose(f);
+  f = std::fopen(keyPath.c_str(), "w");
+  PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(f);
+  X509_free(x);
+  EVP_PKEY_free(key);
+}
+
+TEST_F(HttpTest, AnHttpsServerWithASelfSignedCertificateIsRefused) {
+  makeSelfSigned(dir.file("cert.pem"), dir.file("key.pem"));
+  std::atomic<int> reached{0};
+  Server tls(std::make_unique<httplib::SSLServer>(dir.file("cert.pem").c_str(), dir.file("key.pem").c_str()));
+  ASSERT_TRUE(tls.svr->is_valid());
+  tls.svr->Get("/api/api105.php", [&](const httplib::Request&, httplib::Response& res) {
+    ++reached;
+    res.set_content(R"({"status":1})", "application/json");
+  });
+  tls.start();
+  HttpResponse r = exchange(get(tls.url("/api/api105.php", "https")));
+  EXPECT_TRUE(r.networkError);
+  EXPECT_EQ(r.errorReason, "tls");
+  EXPECT_EQ(reached.load(), 0);
+  // The server itself works: a client that skips verification gets through.
+  httplib::SSLClient insecure("127.0.0.1", tls.port);
+  insecure.enable_server_certificate_verification(false);
+  auto direct = insecure.Get("/api/api105.php");
+  ASSERT_TRUE(direct);
+  EXPECT_EQ(direct->status, 200);
+}
+
+}  // namespace
+}  // namespace qv
