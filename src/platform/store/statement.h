@@ -57,6 +57,7 @@ class Query {
   Query& bind(int index, double value);
   Query& bind(int index, std::string_view text);
   Query& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
+  Query& bind(int index, const std::string& text) { return bind(index, std::string_view(text)); }
   Query& bind(int index, std::nullptr_t);
   Query& bind(int index, const SqlValue& value);
   // A JSON scalar with its own type: integer -> integer, real -> real, string -> text,
