@@ -3,6 +3,7 @@
 // program's one loop). TLS peer and host verification stay on. A download is written to a
 // temporary file beside its target and renamed onto it only when the status is 200. A failure is
 // logged to the console by its kind alone, never with the address, headers or body.
+// It needs the Qt application object, made before it and destroyed after it.
 #include <functional>
 #include <memory>
 #include <string>

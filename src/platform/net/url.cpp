@@ -105,7 +105,7 @@ Result<std::string> checkBaseAddress(std::string_view address) {
   }
   size_t end = rest.find_first_of("/?#");
   std::string authority = rest.substr(0, end);
-  if (end != std::string::npos && rest[end] != '/')
+  if (rest.find_first_of("?#") != std::string::npos)
     return Error{-1, "the service address must not carry a query or fragment"};
   if (authority.find('@') != std::string::npos)
     return Error{-1, "the service address must not carry a user name or password"};

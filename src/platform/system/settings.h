@@ -31,7 +31,8 @@ struct Settings {
   std::string packageId;
   std::string deviceProfile = "android";
   double windowScale = 1.0;
-  std::string documentsDir, cachesDir, resourcesDir;  // empty: the defaults
+  // Empty: the defaults. resourcesDir is the directory that holds the "assets" folder.
+  std::string documentsDir, cachesDir, resourcesDir;
   std::vector<std::string> rest;                      // command-line arguments not read here
 };
 
