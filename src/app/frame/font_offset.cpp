@@ -99,4 +99,10 @@ const std::map<double, OffsetEntry>& FontOffset::offsets(const std::string& plat
   return it == sets_.end() ? kEmpty : it->second;
 }
 
+void registerStandardOffsets(FontOffset& f) {
+  f.addOffset(14, "simulator", 19, 4, 4);
+  f.addOffset(14, "android", 43, 13, 9);
+  f.addOffset(40, "ios", 96, 17, 22);
+}
+
 }  // namespace qv::app

@@ -63,4 +63,8 @@ class FontOffset {
   std::map<std::string, std::map<double, OffsetEntry>> sets_;
 };
 
+// The registrations made at program start: (14, "simulator", 19, 4, 4), (14, "android", 43, 13, 9)
+// and (40, "ios", 96, 17, 22), one size per platform.
+void registerStandardOffsets(FontOffset& f);
+
 }  // namespace qv::app

@@ -17,11 +17,11 @@ struct FontOffsetTest : ::testing::Test {
   FontOffset::Warn warn() {
     return [this](const std::string& t, const std::string& m) { warnings.push_back({t, m}); };
   }
-  // The start-up registrations.
   void registerDefaults(FontOffset& f) {
-    ASSERT_TRUE(f.addOffset(14, "simulator", 19, 4, 4));
-    ASSERT_TRUE(f.addOffset(14, "android", 43, 13, 9));
-    ASSERT_TRUE(f.addOffset(40, "ios", 96, 17, 22));
+    registerStandardOffsets(f);
+    ASSERT_EQ(f.offsets("simulator").size(), 1u);
+    ASSERT_EQ(f.offsets("android").size(), 1u);
+    ASSERT_EQ(f.offsets("ios").size(), 1u);
   }
 };
 
