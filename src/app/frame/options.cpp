@@ -1,0 +1,64 @@
+#include "app/frame/options.h"
+
+#include "app/frame/constants.h"
+#include "app/frame/frame.h"
+#include "platform/system/files.h"
+#include "platform/system/json.h"
+
+namespace qv::app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kOptionKeys[] = {"alwaysLaunchLoginScreen", "saveUsernameAndPassword",
+                                       "appNotificationSound", "appNotificationVibrate",
+                                       "debugClearMemoryOnUploadSelection"};
+
+std::string documentsFile(Frame& frame, const char* name) {
+  return frame.platform.directories.pathFor(name, BaseDir::Documents);
+}
+
+}  // namespace
+
+json defaultGlobalOptions() {
+  return json{{"alwaysLaunchLoginScreen", 0},
+              {"saveUsernameAndPassword", 1},
+              {"appNotificationSound", 0},
+              {"appNotificationVibrate", 1},
+              {"debugClearMemoryOnUploadSelection", 0}};
+}
+
+bool optionOn(const Frame& frame, const std::string& key) {
+  auto it = frame.globalOptions.find(key);
+  return it != frame.globalOptions.end() && it->is_number() && *it == 1;
+}
+
+void readGlobalOptions(Frame& frame) {
+  std::string path = documentsFile(frame, kOptionsFile);
+  if (files::exists(path)) {
+    if (auto stored = readJsonFile(path); stored && stored->is_object()) {
+      frame.globalOptions = json::object();
+      for (const char* key : kOptionKeys)
+        if (auto it = stored->find(key); it != stored->end()) frame.globalOptions[key] = *it;
+      return;
+    }
+  }
+  frame.globalOptions = defaultGlobalOptions();
+  saveGlobalOptions(frame);
+}
+
+void saveGlobalOptions(Frame& frame) {
+  if (!writeJsonFile(documentsFile(frame, kOptionsFile), frame.globalOptions) && frame.platform.console)
+    frame.platform.console("options: the options file could not be written");
+}
+
+void readKeyboardHeight(Frame& frame) {
+  frame.keyboardHeight.reset();
+  auto stored = readJsonFile(documentsFile(frame, kKeyboardHeightFile));
+  if (!stored || !stored->is_object()) return;
+  if (auto it = stored->find("keyboardHeight"); it != stored->end() && it->is_number())
+    frame.keyboardHeight = it->get<double>();
+}
+
+}  // namespace qv::app

@@ -1,0 +1,33 @@
+#pragma once
+// The options record and its file "globalOptions_104.json", and the keyboard height file
+// "keyboardHeight.json", both in the documents directory.
+//
+// The options are `alwaysLaunchLoginScreen`, `saveUsernameAndPassword`, `appNotificationSound`,
+// `appNotificationVibrate` and `debugClearMemoryOnUploadSelection`, each 0 or 1. A key that the
+// file lacks stays absent and so counts as off; only the number 1 means on.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace qv::app {
+
+class Frame;
+
+// The five options with their defaults (0, 1, 0, 1, 0).
+nlohmann::json defaultGlobalOptions();
+
+// Whether option `key` is on: its value is the number 1.
+bool optionOn(const Frame& frame, const std::string& key);
+
+// Fills `globalOptions` from the file (the five keys it holds, nothing else), or, when the file
+// is missing or is not a JSON object, takes the defaults and writes them at once.
+void readGlobalOptions(Frame& frame);
+
+// Writes the whole `globalOptions` record to the file. When it cannot be written, the options in
+// memory stay in force.
+void saveGlobalOptions(Frame& frame);
+
+// Sets `keyboardHeight` from the file's `keyboardHeight` number; absent when the file is
+// missing, is not a JSON object or holds no number under that key.
+void readKeyboardHeight(Frame& frame);
+
+}  // namespace qv::app

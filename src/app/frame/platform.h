@@ -1,0 +1,46 @@
+#pragma once
+// The platform facilities the app uses, bundled by reference. The program's main builds it from
+// the real host and services; tests build it from the headless app and the scripted HttpClient.
+// Everything referred to outlives the Frame that uses it.
+#include <functional>
+#include <string>
+
+#include "platform/anim/transition.h"
+#include "platform/display/stage.h"
+#include "platform/host/host.h"
+#include "platform/loop/event_loop.h"
+#include "platform/media/sound.h"
+#include "platform/media/vibration.h"
+#include "platform/net/http_client.h"
+#include "platform/scene/scene.h"
+#include "platform/system/credentials.h"
+#include "platform/system/device.h"
+#include "platform/system/directories.h"
+#include "platform/system/notifications.h"
+#include "platform/system/settings.h"
+
+namespace qv::app {
+
+struct Platform {
+  // The host: clock, loop, stage, content area and the system events (suspend, resume, exit).
+  Host& host;
+  EventLoop& loop;
+  Stage& stage;
+  Transitions& transitions;
+  SceneManager& scenes;
+  HttpClient& http;
+  // The program's settings: the service's base address (may be empty), the ad host, ...
+  const Settings& settings;
+  Device& device;
+  CredentialsStore& credentials;
+  Directories& directories;
+  NotificationSource& notifications;
+  SoundPlayer& sound;
+  Vibrator& vibrator;
+  // One line of diagnostics. Never a token, a request address, a body or a reply.
+  std::function<void(const std::string&)> console;
+  // Native interface elements (alerts, text fields, the keyboard, the activity indicator) and the
+  // camera, recorder and players join here as the platform provides them.
+};
+
+}  // namespace qv::app

@@ -1,0 +1,47 @@
+#include "app/frame/startup.h"
+
+#include "app/frame/constants.h"
+#include "app/frame/frame.h"
+#include "app/frame/options.h"
+#include "app/frame/system_events.h"
+
+namespace qv::app {
+
+nlohmann::json startLaunchParams(const Frame& frame) {
+  if (frame.launchedFromNotification == 1) return {{"launchScene", kMessagingInboxScene}};
+  return {{"wasLogin", 0}};
+}
+
+void startApp(Frame& frame) {
+  Platform& p = frame.platform;
+  Frame* f = &frame;
+
+  // The shared state already holds its start values (the Frame's constructor), the layout frame,
+  // the fonts and the colours included.
+  readGlobalOptions(frame);
+
+  // System events.
+  p.host.setSystemEventHandler([f](const std::string& type) { onSystemEvent(*f, type); });
+  frame.registrations().add(Handle([&host = p.host] { host.setSystemEventHandler(nullptr); }));
+
+  // Notifications: the one that started the process first, then the listener.
+  frame.globalBackKeyFunction = nullptr;
+  frame.launchedFromNotification = 0;
+  if (const auto& started = p.notifications.launchNotification()) onNotification(frame, *started);
+  p.notifications.setListener([f](const Notification& n) { onNotification(*f, n); });
+  frame.registrations().add(Handle([&src = p.notifications] { src.setListener(nullptr); }));
+  if (p.device.platformName() == "Android") {
+    int token = p.stage.addKeyListener([f](const KeyEvent& e) { return onKeyEvent(*f, e); });
+    frame.registrations().add(Handle([&stage = p.stage, token] { stage.removeKeyListener(token); }));
+  }
+
+  readKeyboardHeight(frame);
+
+  SceneOptions o;
+  o.effect = SceneEffect::None;
+  o.time = 0;
+  o.params = startLaunchParams(frame);
+  p.scenes.gotoScene(kLaunchScene, std::move(o));
+}
+
+}  // namespace qv::app

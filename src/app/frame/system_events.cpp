@@ -1,0 +1,47 @@
+#include "app/frame/system_events.h"
+
+#include "app/frame/constants.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/navigation.h"
+
+namespace qv::app {
+
+bool onKeyEvent(Frame& frame, const KeyEvent& event) {
+  if (event.keyName != "back" || event.phase != KeyPhase::Up) return false;
+  callIfSet(frame.globalBackKeyFunction);
+  return true;
+}
+
+void onSystemEvent(Frame& frame, const std::string& type) {
+  if (type == "applicationSuspend" || type == "applicationExit") {
+    std::string current = frame.platform.scenes.currentSceneName();
+    if (current == kMainScene)
+      callIfSet(frame.globalMainScreenStopAudioRecorder);
+    else if (current == kMessageThreadScene)
+      callIfSet(frame.globalMessageThreadStopAudioRecorder);
+    if (frame.globalUser.signedIn()) {
+      frame.hooks.disableGlobalPoll();
+      frame.hooks.dumpMemoryToFile(0);
+      sendDataRequest(frame, {{"subaction", "enableSystemNotifications"}});
+    }
+  } else if (type == "applicationResume") {
+    if (frame.globalUser.signedIn()) frame.hooks.enableGlobalPoll();
+  }
+}
+
+void onNotification(Frame& frame, const Notification& n) {
+  if (n.type == "remoteRegistration") {
+    frame.globalGCMID = n.token;
+    return;
+  }
+  if (n.type != "remote" || n.applicationState != "inactive") return;
+  if (frame.launchRequestCompleted == 1 && frame.globalUser.signedIn()) {
+    if (frame.platform.scenes.currentSceneName() != kMessagingInboxScene)
+      sceneOpen(frame, kMessagingInboxScene, nullptr, 0, 0, 1);
+  } else if (frame.launchRequestCompleted == 0) {
+    frame.launchedFromNotification = 1;
+  }
+}
+
+}  // namespace qv::app

@@ -1,0 +1,116 @@
+#include "app/frame/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include "app/frame/frame.h"
+#include "support/app_harness.h"
+
+namespace qv::app {
+namespace {
+
+using nlohmann::json;
+using test::AppHarness;
+
+struct NavigationTest : ::testing::Test {
+  AppHarness h;
+  NavigationTest() {
+    for (const char* name : {"mainScene", "settings", "A", "B", "C"}) h.addScreen(name);
+  }
+  Frame& f() { return h.frame(); }
+  std::vector<std::string> historyNames() {
+    std::vector<std::string> out;
+    for (auto& e : f().sceneHistory) out.push_back(e.sceneName);
+    return out;
+  }
+  // Where the screen's view starts its slide: +width from the right, -width from the left.
+  float startX(const std::string& name) { return h.scenes().find(name)->view().x(); }
+};
+
+TEST_F(NavigationTest, BackWithOneEntryGoesToTheMainScreen) {
+  sceneOpen(f(), "mainScene");
+  h.advance(200);
+  sceneOpen(f(), "settings");
+  h.advance(200);
+  EXPECT_EQ(historyNames(), std::vector<std::string>{"settings"});
+  sceneBack(f());
+  EXPECT_LT(startX("mainScene"), 0) << "a backward move comes in from the left";
+  h.advance(200);
+  EXPECT_EQ(h.currentScreen(), "mainScene");
+  EXPECT_EQ(h.screen("mainScene").enterParams, (json{{"wasLogin", 0}, {"skipSync", 1}}));
+  EXPECT_TRUE(f().sceneHistory.empty());
+}
+
+TEST_F(NavigationTest, BackReturnsToTheEntryBelowWithItsParameters) {
+  sceneOpen(f(), "A", {{"n", 1}});
+  sceneOpen(f(), "B", {{"n", 2}});
+  sceneOpen(f(), "C");
+  h.advance(200);
+  // B is still loaded; opening it again hands it the parameters of its entry.
+  h.screen("B") = {};
+  sceneBack(f());
+  h.advance(199);
+  EXPECT_EQ(h.screen("B").enters, 0) << "the slide takes globalTransitionTime";
+  h.advance(1);
+  EXPECT_EQ(h.currentScreen(), "B");
+  EXPECT_EQ(h.screen("B").enterParams, (json{{"n", 2}}));
+  EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(f().sceneHistory[0].parameters, (json{{"n", 1}}));
+}
+
+TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
+  sceneOpen(f(), "A");
+  EXPECT_GT(startX("A"), 0) << "forward comes in from the right";
+  h.advance(200);
+
+  sceneOpen(f(), "B", nullptr, 0, 1);
+  EXPECT_LT(startX("B"), 0);
+  EXPECT_EQ(historyNames(), std::vector<std::string>{"A"}) << "a backward open records nothing";
+  h.advance(200);
+
+  sceneOpen(f(), "C", nullptr, 1);
+  EXPECT_GT(startX("C"), 0);
+  EXPECT_EQ(historyNames(), std::vector<std::string>{"A"}) << "noHistory records nothing";
+  h.advance(200);
+
+  sceneOpen(f(), "A", nullptr, 0, 0, 1);
+  EXPECT_EQ(h.currentScreen(), "A");
+  EXPECT_EQ(h.screen("A").enters, 2) << "an instant move ends at once";
+  EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "A"}));
+}
+
+TEST_F(NavigationTest, OnlyTheNumberOneSetsAFlag) {
+  sceneOpen(f(), "A", nullptr, 2, -1, 5);
+  EXPECT_GT(startX("A"), 0);
+  EXPECT_EQ(h.screen("A").enters, 0);
+  EXPECT_EQ(historyNames(), std::vector<std::string>{"A"});
+}
+
+TEST_F(NavigationTest, OpeningTheMainScreenEmptiesTheHistoryWhateverTheFlags) {
+  for (auto [noHistory, backward] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+    sceneOpen(f(), "A");
+    sceneOpen(f(), "B");
+    h.advance(200);
+    sceneOpen(f(), "mainScene", {{"newChatroom", "Lobby"}}, noHistory, backward);
+    EXPECT_LT(startX("mainScene"), 0) << noHistory << backward;
+    h.advance(200);
+    EXPECT_TRUE(f().sceneHistory.empty()) << noHistory << backward;
+    EXPECT_EQ(h.screen("mainScene").enterParams, (json{{"newChatroom", "Lobby"}}));
+  }
+}
+
+TEST_F(NavigationTest, SilentEntriesAreWalkedBackThrough) {
+  sceneOpenSilent(f(), "A");
+  sceneOpen(f(), "B", {{"launchScene", 1}}, 0, 0, 1);
+  EXPECT_EQ(h.screen("A").creates, 0) << "a silent entry opens nothing";
+  sceneBack(f());
+  h.advance(200);
+  EXPECT_EQ(h.currentScreen(), "A");
+  EXPECT_TRUE(h.screen("A").enterParams.is_null());
+  sceneBack(f());
+  h.advance(200);
+  EXPECT_EQ(h.currentScreen(), "mainScene");
+  EXPECT_TRUE(f().sceneHistory.empty());
+}
+
+}  // namespace
+}  // namespace qv::app
