@@ -1,0 +1,84 @@
+// The request handlers, one small function per request. Each reads its fields through
+// `Context::fields`, works on the database, and returns the reply's own keys; `status` 1 and
+// `datatype` are added by the shared reply writer, and a refusal is thrown as a Refusal.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "service/database.h"
+#include "service/fields.h"
+
+namespace qv::service {
+
+struct ServiceSettings {
+  // `launchRequest` with an older `userVersion` is refused with `failureCode` 1.
+  int64_t minimumClientVersion = 112;
+};
+
+struct Context {
+  Database& db;
+  const ServiceSettings& settings;
+  Fields fields;
+  int64_t now;            // the service's clock, whole seconds
+  int64_t user = 0;       // the signed-in user of a "datarequest"
+  std::string tokenHash;  // that user's session
+};
+
+using Handler = nlohmann::json (*)(Context&);
+
+// A stored upload as the handlers need it.
+struct MediaInfo {
+  int64_t id = 0;
+  std::string accessId;
+  int64_t owner = 0;
+  int64_t privacy = 0;
+  int64_t type = 0;  // 1 image, 2 audio, 3 video
+  int64_t duration = 0;
+};
+
+// An uploaded file of a multipart request.
+struct UploadedFile {
+  std::string filename;
+  std::string contentType;
+  std::string content;
+};
+
+namespace handlers {
+
+// Sign-in and account (no session needed).
+nlohmann::json login(Context& ctx);
+nlohmann::json attemptRegistration(Context& ctx);
+nlohmann::json checkUsername(Context& ctx);
+nlohmann::json chatPoll(Context& ctx);
+
+// Signed in.
+nlohmann::json logout(Context& ctx);
+nlohmann::json launchRequest(Context& ctx);
+nlohmann::json dataPoll(Context& ctx);
+nlohmann::json joinChatroom(Context& ctx);
+nlohmann::json sendChatroomMessage(Context& ctx);
+nlohmann::json sendPrivateMessage(Context& ctx);
+nlohmann::json updateGCMID(Context& ctx);
+nlohmann::json enableSystemNotifications(Context& ctx);
+nlohmann::json reportMedia(Context& ctx);
+nlohmann::json reportUser(Context& ctx);
+// The multipart upload; its text parts are the fields (as texts).
+nlohmann::json uploadMedia(Context& ctx, const UploadedFile& file);
+
+}  // namespace handlers
+
+// Shared look-ups of the handlers.
+std::optional<int64_t> currentRoom(Database& db, int64_t user);
+std::optional<int64_t> roomNamed(Database& db, std::string_view name);
+std::string roomName(Database& db, int64_t room);
+std::optional<MediaInfo> findMedia(Database& db, std::string_view accessId);
+std::optional<int64_t> userNamed(Database& db, std::string_view username);
+// A media id the client may use as a file name: 1 to 64 ASCII letters and digits.
+bool isMediaId(std::string_view id);
+// The service-clock date "YYYY-MM-DD" of a time.
+std::string dateText(int64_t seconds);
+
+}  // namespace qv::service

@@ -1,0 +1,34 @@
+// The HTTP side of the stand-in service: the four endpoints on 127.0.0.1 only, plain HTTP. Bodies
+// are read raw (the envelope is not form-decoded, so "+" stays "+"), multipart forms part by part.
+#pragma once
+
+#include <memory>
+
+#include "service/service.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace qv::service {
+
+class HttpServer {
+ public:
+  explicit HttpServer(Service& service);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds 127.0.0.1 at `port` (0: the system picks one). Returns the port, or -1 on failure.
+  int bind(int port);
+  // Serves until stop(); call after bind().
+  void run();
+  // Makes run() return; safe from another thread.
+  void stop();
+
+ private:
+  Service& service_;
+  std::unique_ptr<httplib::Server> server_;
+};
+
+}  // namespace qv::service

@@ -1,0 +1,148 @@
+#include "service/seed.h"
+
+#include <QByteArray>
+#include <string>
+
+#include "service/credentials.h"
+#include "service/handlers.h"
+#include "service/images.h"
+#include "service/presence.h"
+
+namespace qv::service {
+
+namespace {
+constexpr int64_t kMinute = 60;
+constexpr int64_t kHour = 60 * kMinute;
+constexpr int64_t kDay = 24 * kHour;
+
+constexpr SeedAccount kAccounts[] = {
+    {"demo", "demo1234"}, {"alice", "alice1234"}, {"bob", "bob12345"}, {"carol", "carol1234"}};
+
+struct Profile {
+  int age;
+  int sex;
+  const char* location;
+  const char* message;
+  int64_t joinedDaysAgo;
+  int64_t lastActiveAgo;
+  const char* room;  // nullptr: in no room
+  int picture;       // seed picture variant, -1 for none
+};
+
+constexpr Profile kProfiles[] = {
+    {24, 1, "Portland, OR", "Trying out Quorvine.", 12, 2 * kDay, nullptr, 0},
+    {27, 2, "Austin, TX", "Coffee first, then chat.", 340, 20 * kMinute, "General Chat", 1},
+    {31, 1, "Leeds, UK", "Night owl. Ask me about board games.", 95, 3 * kHour, "Anything Goes", 2},
+    {22, 2, "Toronto, ON", "", 4, 9 * kDay, "Night Owls", -1},
+};
+
+enum User { kDemo, kAlice, kBob, kCarol };
+
+int64_t insertMedia(Database& db, int64_t owner, int64_t privacy, int variant, int64_t created) {
+  QByteArray jpeg = seedPicture(variant);
+  std::string accessId = randomHex(16);
+  db.run(
+      "INSERT INTO media (access_id, owner, privacy, type, duration, mime, data, created) "
+      "VALUES (?1, ?2, ?3, 1, 0, 'image/jpeg', ?4, ?5)",
+      accessId, owner, privacy, Blob{std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size()))},
+      created);
+  return db.lastInsertId();
+}
+
+std::string accessIdOf(Database& db, int64_t media) {
+  Statement stmt = db.query("SELECT access_id FROM media WHERE id = ?1", media);
+  return stmt.step() ? stmt.text(0) : std::string();
+}
+}  // namespace
+
+std::span<const SeedAccount> seedAccounts() {
+  return kAccounts;
+}
+
+void seed(Database& db, int64_t now) {
+  const char* rooms[][2] = {{"General Chat", "alice"}, {"Anything Goes", "bob"}, {"Night Owls", "carol"}};
+  for (const auto& room : rooms) db.run("INSERT INTO rooms (name, owner) VALUES (?1, ?2)", room[0], room[1]);
+
+  int64_t ids[4];
+  for (int i = 0; i < 4; ++i) {
+    const Profile& p = kProfiles[i];
+    PasswordRecord password = hashPasswordDigest(passwordDigest(kAccounts[i].password));
+    db.run(
+        "INSERT INTO users (username, password_salt, password_hash, email, age, sex, location, join_date, "
+        "profile_message, current_room, last_seen, last_activity) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+        "?9, "
+        "(SELECT id FROM rooms WHERE name = ?10), ?11, ?11)",
+        kAccounts[i].username, Blob{password.salt}, Blob{password.hash},
+        std::string(kAccounts[i].username) + "@example.invalid", p.age, p.sex, p.location,
+        dateText(now - p.joinedDaysAgo * kDay), p.message, p.room ? p.room : "", now - p.lastActiveAgo);
+    ids[i] = db.lastInsertId();
+    if (p.picture >= 0) {
+      int64_t picture = insertMedia(db, ids[i], 1, p.picture, now - p.joinedDaysAgo * kDay);
+      db.run("UPDATE users SET profile_image = ?1 WHERE id = ?2", accessIdOf(db, picture), ids[i]);
+    }
+  }
+
+  // Pictures: one posted in General Chat, one sent privately to demo, one of demo's own.
+  std::string roomPicture = accessIdOf(db, insertMedia(db, ids[kAlice], 1, 3, now - 2 * kHour));
+  std::string privatePicture = accessIdOf(db, insertMedia(db, ids[kAlice], 3, 4, now - 5 * kHour));
+  insertMedia(db, ids[kDemo], 1, 5, now - 3 * kDay);
+
+  struct RoomLine {
+    const char* room;
+    User user;
+    int type;
+    std::string message;
+    int64_t ago;
+  };
+  const RoomLine lines[] = {
+      {"General Chat", kAlice, 0, "Morning everyone!", 3 * kHour},
+      {"General Chat", kCarol, 0, "Hi Alice! How's the weather in Austin?", 3 * kHour - 2 * kMinute},
+      {"General Chat", kAlice, 0, "Sunny as always :) Here's the view from my balcony.", 2 * kHour + kMinute},
+      {"General Chat", kAlice, 1, roomPicture, 2 * kHour},
+      {"General Chat", kBob, 0, "Anyone up for a game later?", 90 * kMinute},
+      {"General Chat", kCarol, 0, "Count me in & bring snacks <3", 80 * kMinute},
+      {"Anything Goes", kBob, 0, "Welcome to Anything Goes. Keep it friendly.", 6 * kHour},
+      {"Anything Goes", kAlice, 0, "Did anyone watch the match last night?", 4 * kHour},
+      {"Anything Goes", kBob, 0, "Best game of the season, \"no contest\".", 4 * kHour - 5 * kMinute},
+      {"Night Owls", kCarol, 0, "Still awake?", 9 * kDay},
+  };
+  for (const RoomLine& line : lines)
+    db.run(
+        "INSERT INTO room_messages (room_id, user_id, message, type, ts) "
+        "VALUES ((SELECT id FROM rooms WHERE name = ?1), ?2, ?3, ?4, ?5)",
+        line.room, ids[line.user], line.message, line.type, now - line.ago);
+
+  struct PrivateLine {
+    User from;
+    User to;
+    int type;
+    std::string message;
+    int read;
+    int64_t ago;
+  };
+  const PrivateLine conversations[] = {
+      {kAlice, kDemo, 0, "Hey demo, welcome to Quorvine!", 1, 2 * kDay},
+      {kDemo, kAlice, 0, "Thanks Alice! Glad to be here.", 1, 2 * kDay - 10 * kMinute},
+      {kAlice, kDemo, 1, privatePicture, 0, 5 * kHour},
+      {kBob, kDemo, 2, "Friend Request", 0, 4 * kHour},
+      {kBob, kDemo, 0, "Are you coming to Night Owls tonight?", 0, 3 * kHour},
+  };
+  for (const PrivateLine& line : conversations)
+    db.run(
+        "INSERT INTO private_messages (sender, recipient, message, type, ts, read) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+        ids[line.from], ids[line.to], line.message, line.type, now - line.ago, line.read);
+
+  // demo and alice are friends; bob has asked demo.
+  const int64_t relations[][3] = {{ids[kDemo], ids[kAlice], 3},
+                                  {ids[kAlice], ids[kDemo], 3},
+                                  {ids[kBob], ids[kDemo], 1},
+                                  {ids[kDemo], ids[kBob], 2}};
+  for (const auto& r : relations)
+    db.run("INSERT INTO relations (user_id, other_id, friend_status) VALUES (?1, ?2, ?3)", r[0], r[1], r[2]);
+
+  for (int64_t id : ids) presence::changed(db, id);
+  presence::refresh(db, now);
+}
+
+}  // namespace qv::service

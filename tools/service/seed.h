@@ -1,0 +1,23 @@
+// The data a new database starts with: four accounts with known passwords, three rooms with some
+// messages, a few conversations (one with an open friend request) and generated pictures.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "service/database.h"
+
+namespace qv::service {
+
+struct SeedAccount {
+  const char* username;
+  const char* password;
+};
+
+// The seeded accounts; "demo" / "demo1234" is the one the README names.
+std::span<const SeedAccount> seedAccounts();
+
+// Fills a new database. Times are set relative to `now` (the service's clock).
+void seed(Database& db, int64_t now);
+
+}  // namespace qv::service

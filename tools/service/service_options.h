@@ -1,0 +1,27 @@
+// The command line of quorvine-service:
+//   quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N]
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace qv::service {
+
+struct ServiceOptions {
+  std::string databasePath;
+  int port = 0;                    // 0: the system picks a free port
+  int64_t clockOffsetSeconds = 0;  // added to the wall clock for every service time
+  int64_t minimumClientVersion = 112;
+};
+
+struct OptionsError {
+  std::string message;
+};
+
+std::variant<ServiceOptions, OptionsError> parseServiceOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kServiceUsage;
+
+}  // namespace qv::service
