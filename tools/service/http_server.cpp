@@ -80,4 +80,8 @@ void HttpServer::stop() {
   server_->stop();
 }
 
+bool HttpServer::isRunning() const {
+  return server_->is_running();
+}
+
 }  // namespace qv::service

@@ -25,6 +25,7 @@ class HttpServer {
   void run();
   // Makes run() return; safe from another thread.
   void stop();
+  bool isRunning() const;
 
  private:
   Service& service_;
