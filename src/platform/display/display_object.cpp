@@ -319,6 +319,13 @@ void Image::setTint(Paint p) {
   markDisplayChanged();
 }
 
+void Image::setStroke(Paint p, float width) {
+  if (stroke_ == p && strokeWidth_ == width) return;
+  stroke_ = p;
+  strokeWidth_ = width;
+  markDisplayChanged();
+}
+
 // ---- Text
 
 std::shared_ptr<Text> Text::make(const std::string& text, float x, float y, const std::string& font, float size) {

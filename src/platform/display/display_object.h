@@ -282,6 +282,12 @@ class Image : public DisplayObject {
   void setTint(Paint p);
   void setFillColor(Color c) { setTint(Paint::solid(c)); }
 
+  // An outline along the picture's edge, centred on it as a shape's stroke is (none by default).
+  const Paint& stroke() const { return stroke_; }
+  float strokeWidth() const { return strokeWidth_; }
+  void setStroke(Paint p, float width);
+  void setStrokeColor(Color c) { setStroke(Paint::solid(c), strokeWidth_ > 0 ? strokeWidth_ : 1); }
+
  private:
   Image() = default;
   std::string file_, path_, error_;
@@ -289,6 +295,8 @@ class Image : public DisplayObject {
   std::shared_ptr<const ImageData> data_;
   Size natural_;
   Paint tint_;
+  Paint stroke_;
+  float strokeWidth_ = 0;
 };
 
 // A text, on one line or wrapped at a width; it keeps its layout until the text or style changes.

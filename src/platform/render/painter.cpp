@@ -130,6 +130,13 @@ void drawOwn(QPainter& p, const DisplayObject& obj) {
       auto& img = static_cast<const Image&>(obj);
       if (img.failed() || img.width() <= 0 || img.height() <= 0) break;
       p.drawImage(QRectF(0, 0, img.width(), img.height()), tintedImage(*img.data(), img.tint()));
+      if (!img.stroke().isNone() && img.strokeWidth() > 0) {
+        QPen pen(brushFor(img.stroke(), img.width(), img.height()), img.strokeWidth());
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, img.width(), img.height()));
+      }
       break;
     }
     case ObjectKind::Text:

@@ -217,6 +217,21 @@ TEST_F(PixelStage, TintAndMultiplyColourAnImage) {
   EXPECT_NEAR(qBlue(px), 0, 2);
 }
 
+TEST_F(PixelStage, ImageOutlineLiesOnItsEdgeOverThePicture) {
+  std::string file = writeFixture("outline-fixture.png", "PNG");
+  auto img = Image::make(file, BaseDir::Temporary, 60, 60);
+  img->setReferencePoint(Anchor::TopLeft);
+  img->setPosition(20, 20);
+  layer().insert(img);
+  EXPECT_EQ(at(render(), 20, 40), qRgb(255, 255, 255));  // no outline by default
+  img->setStroke(Paint::solid(rgb(255, 0, 0)), 4);
+  QImage out = render();
+  EXPECT_EQ(at(out, 19, 40), qRgb(255, 0, 0));  // outside half
+  EXPECT_EQ(at(out, 21, 40), qRgb(255, 0, 0));  // inside half, over the picture
+  EXPECT_EQ(at(out, 25, 40), qRgb(255, 255, 255));
+  EXPECT_EQ(at(out, 16, 40), qRgb(0, 0, 0));
+}
+
 TEST(ImageTint, MultipliesEveryChannelIncludingAlpha) {
   QImage src(4, 1, QImage::Format_ARGB32_Premultiplied);
   src.fill(qRgba(255, 255, 255, 255));
