@@ -134,6 +134,53 @@ void acceptIcon(QPainter& p, double w, double h) {
   p.drawPath(tick);
 }
 
+// The stand-in shown while a picture is being fetched: a pale tile with a grey arrow dropping
+// into a tray.
+void downloadPlaceholder(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  QLinearGradient tile(0, 0, 0, h);
+  tile.setColorAt(0, QColor(236, 236, 236));
+  tile.setColorAt(1, QColor(214, 214, 214));
+  p.setPen(Qt::NoPen);
+  p.setBrush(tile);
+  p.drawRect(QRectF(0, 0, w, h));
+
+  const QColor ink(150, 150, 150);
+  p.setPen(roundPen(ink, s * 0.08));
+  p.drawLine(QPointF(w * 0.5, h * 0.20), QPointF(w * 0.5, h * 0.56));
+  QPainterPath head;
+  head.moveTo(w * 0.32, h * 0.42);
+  head.lineTo(w * 0.5, h * 0.60);
+  head.lineTo(w * 0.68, h * 0.42);
+  p.drawPath(head);
+  QPainterPath tray;
+  tray.moveTo(w * 0.22, h * 0.62);
+  tray.lineTo(w * 0.22, h * 0.78);
+  tray.lineTo(w * 0.78, h * 0.78);
+  tray.lineTo(w * 0.78, h * 0.62);
+  p.drawPath(tray);
+}
+
+// The picture of a user without one: a light head-and-shoulders outline on a grey ground.
+void defaultProfile(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  QLinearGradient ground(0, 0, 0, h);
+  ground.setColorAt(0, QColor(190, 190, 190));
+  ground.setColorAt(1, QColor(160, 160, 160));
+  p.setPen(Qt::NoPen);
+  p.setBrush(ground);
+  p.drawRect(QRectF(0, 0, w, h));
+
+  p.setBrush(QColor(236, 236, 236));
+  p.drawEllipse(QPointF(w * 0.5, h * 0.38), s * 0.19, s * 0.21);
+  QPainterPath shoulders;
+  shoulders.moveTo(w * 0.14, h);
+  shoulders.cubicTo(w * 0.14, h * 0.70, w * 0.30, h * 0.62, w * 0.5, h * 0.62);
+  shoulders.cubicTo(w * 0.70, h * 0.62, w * 0.86, h * 0.70, w * 0.86, h);
+  shoulders.closeSubpath();
+  p.drawPath(shoulders);
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -145,6 +192,8 @@ const std::vector<Asset>& assets() {
       {"createChatroom.png", 64, 64, createChatroom},
       {"delete.png", 64, 64, deleteIcon},
       {"accept.png", 64, 64, acceptIcon},
+      {"download.png", 128, 128, downloadPlaceholder},
+      {"defaultProfileImage_GrayBG.png", 256, 256, defaultProfile},
   };
   return table;
 }
