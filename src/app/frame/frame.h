@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame/constants.h"
+#include "app/frame/image_queue.h"
 #include "app/frame/platform.h"
 #include "platform/display/types.h"
 #include "platform/loop/handle.h"
@@ -114,7 +115,8 @@ class Frame {
 
   // --- the data poll's state goes here.
 
-  // --- the image download state goes here.
+  // --- the picture download queue (image_queue.h)
+  ImageDownloadState imageDownloadState;
 
   // --- layout frame
   ScreenFrame screen;
