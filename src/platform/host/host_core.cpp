@@ -22,12 +22,17 @@ HostCore::HostCore(const HostOptions& o)
   stage.setVisibleBounds(area.visible);
 }
 
+namespace {
+// The application ensureQtApplication made, if it made one. It is not a static object: a static's
+// destructor runs at exit, after Qt's own statics are gone, and crashes there.
+QCoreApplication* madeApplication = nullptr;
+}  // namespace
+
 bool ensureQtApplication(bool widgets, std::string* error) {
   // Qt keeps references to these for the application's whole life.
   static int argc = 1;
   static char name[] = "quorvine";
   static char* argv[] = {name, nullptr};
-  static std::unique_ptr<QCoreApplication> app;
   if (auto* existing = QCoreApplication::instance()) {
     if (widgets && !qobject_cast<QApplication*>(existing)) {
       if (error) *error = "the window host needs a QApplication, but another Qt application exists";
@@ -40,12 +45,17 @@ bool ensureQtApplication(bool widgets, std::string* error) {
     return true;
   }
   if (widgets) {
-    app = std::make_unique<QApplication>(argc, argv);
+    madeApplication = new QApplication(argc, argv);
   } else {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    madeApplication = new QGuiApplication(argc, argv);
   }
   return true;
+}
+
+void destroyQtApplication() {
+  delete madeApplication;
+  madeApplication = nullptr;
 }
 
 }  // namespace qv

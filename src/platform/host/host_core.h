@@ -30,5 +30,9 @@ struct HostCore {
 // host, a GUI application on the offscreen platform for the headless host. False with a reason
 // when the existing one cannot serve.
 bool ensureQtApplication(bool widgets, std::string* error);
+// Destroys the Qt application that ensureQtApplication made (none made: nothing happens). The
+// program calls it after its hosts are gone and before main returns; left alone, the application
+// lives until the process ends.
+void destroyQtApplication();
 
 }  // namespace qv

@@ -168,4 +168,8 @@ void NativeUI::setActivityIndicator(bool on) {
   }
 }
 
+bool NativeUI::hasField(const TextField* field) const {
+  return field && std::find(allFields_.begin(), allFields_.end(), field) != allFields_.end();
+}
+
 }  // namespace qv

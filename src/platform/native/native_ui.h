@@ -42,6 +42,8 @@ class NativeUI {
   // Gives the keyboard focus to `field`, or takes it away with null.
   void setKeyboardFocus(TextField* field);
   TextField* keyboardFocus() const { return focus_; }
+  // Whether `field` is a field of this NativeUI that still exists (a kept pointer may outlive it).
+  bool hasField(const TextField* field) const;
 
   // The on-screen keyboard.
   float keyboardHeight() const { return keyboardHeight_; }
