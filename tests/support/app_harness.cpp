@@ -45,7 +45,9 @@ class RecordingScene final : public Scene {
 }  // namespace
 
 AppHarness::AppHarness(const DeviceProfile& profile)
-    : app_(profile), dir_(std::make_unique<QTemporaryDir>()) {
+    : app_(profile),
+      native_(std::make_unique<NativeUI>(app_.stage(), app_.loop(), profile.keyboardHeight)),
+      dir_(std::make_unique<QTemporaryDir>()) {
   const std::string root = dir_->path().toStdString();
   auto& dirs = Directories::instance();
   dirs.setDocuments(root + "/documents");
@@ -57,7 +59,7 @@ AppHarness::AppHarness(const DeviceProfile& profile)
   credentials_ = std::make_unique<CredentialsStore>(root + "/documents/credentials");
   SoundPlayer::instance().setOutputEnabled(false);
   platform_.reset(new app::Platform{app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(),
-                                    http_, settings_, *device_, *credentials_, dirs, notifications_,
+                                    *native_, http_, settings_, *device_, *credentials_, dirs, notifications_,
                                     SoundPlayer::instance(), Vibrator::instance(),
                                     [](const std::string& line) { consoleLine(line); }});
   frame_ = std::make_unique<app::Frame>(*platform_);

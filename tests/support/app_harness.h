@@ -53,6 +53,7 @@ class AppHarness {
   FakeHttpClient& http() { return http_; }
   NotificationSource& notifications() { return notifications_; }
   CredentialsStore& credentials() { return *credentials_; }
+  NativeUI& native() { return *native_; }
   SceneManager& scenes() { return app_.scenes(); }
 
   // Throws the frame away and builds a fresh one on the same platform (a "new process" on the
@@ -99,6 +100,7 @@ class AppHarness {
   HeadlessApp app_;
   FakeHttpClient http_;
   NotificationSource notifications_;
+  std::unique_ptr<NativeUI> native_;
   std::unique_ptr<QTemporaryDir> dir_;
   Settings settings_;
   std::unique_ptr<Device> device_;

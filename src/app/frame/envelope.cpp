@@ -81,6 +81,10 @@ std::string serverErrorTitle(std::string_view kind) {
   return "Error";
 }
 
+void displayServerError(Frame& frame, std::string_view kind, const std::string& text) {
+  frame.platform.native.showAlert(serverErrorTitle(kind), text, {"OK"});
+}
+
 void globalMessageAlert(Frame& frame) {
   Platform& p = frame.platform;
   if (optionOn(frame, "appNotificationSound"))

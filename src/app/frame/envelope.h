@@ -67,6 +67,10 @@ void backgroundRequestListener(Frame& frame, const HttpResponse& response);
 // The alert title for a failed request of `kind`.
 std::string serverErrorTitle(std::string_view kind);
 
+// Shows the failure alert of a request kind: its title, `text` as the message, and one button
+// "OK" that only closes it.
+void displayServerError(Frame& frame, std::string_view kind, const std::string& text);
+
 // Plays the new-message sound and vibrates, as the options say, and clears
 // `globalNewPrivateMessage`.
 void globalMessageAlert(Frame& frame);

@@ -16,7 +16,12 @@ bool usesRoboto(const std::string& platformName) {
 
 }  // namespace
 
-Frame::Frame(Platform& p) : platform(p) {
+Frame::Frame(Platform& p)
+    : platform(p),
+      _f(FontOffset::platformOf(p.host.profile()),
+         [&native = p.native](const std::string& title, const std::string& message) {
+           native.showAlert(title, message, {"OK"});
+         }) {
   const std::string& base = p.settings.serviceBase;
   globalDataRequestAddress = base + kDataRequestPath;
   globalViewMediaAddress = base + kViewMediaPath;
@@ -47,6 +52,8 @@ Frame::Frame(Platform& p) : platform(p) {
   contentBackgroundColor = rgb(230, 230, 230);
   titleTextFontColor = rgb(245, 245, 245);
   titleTextEmbossColor = {rgb(170, 170, 170, 100), rgb(50, 50, 50, 100)};
+
+  registerStandardOffsets(_f);
 
   singleCharacterHeight =
       static_cast<int>(std::trunc(measureText(TextLayoutSpec{"A", fontStandard, 14}).height));

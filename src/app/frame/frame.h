@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame/constants.h"
+#include "app/frame/font_offset.h"
 #include "app/frame/image_queue.h"
 #include "app/frame/platform.h"
 #include "platform/display/types.h"
@@ -98,8 +99,9 @@ class Frame {
   std::vector<int64_t> messagesLoadedIntoMemory;
   std::optional<double> globalUploadRate;  // bytes per second of the last in-screen upload
   std::optional<double> keyboardHeight;
-  // keyboardFocusedObject: the text field holding the keyboard focus; joins here with the
-  // platform's native text fields.
+  // The text field that holds the keyboard focus: a screen sets it when it gives a field the focus
+  // and clears it when it takes the focus away; resuming the app gives the focus back to it.
+  TextField* keyboardFocusedObject = nullptr;
   // Push registration: the number 0 (no token yet), the token text (not yet acknowledged by the
   // service), or the number 1 (acknowledged).
   nlohmann::json globalGCMID = 0;
@@ -122,6 +124,9 @@ class Frame {
   ScreenFrame screen;
   float statusBarScreenTop = 0;
   float contentTop = 0;
+
+  // --- text placement by the glyph box, with the standard offsets registered
+  FontOffset _f;
 
   // --- fonts, by the platform's name
   std::string fontStandard;

@@ -11,6 +11,7 @@
 #include "platform/loop/event_loop.h"
 #include "platform/media/sound.h"
 #include "platform/media/vibration.h"
+#include "platform/native/native_ui.h"
 #include "platform/net/http_client.h"
 #include "platform/scene/scene.h"
 #include "platform/system/credentials.h"
@@ -28,6 +29,8 @@ struct Platform {
   Stage& stage;
   Transitions& transitions;
   SceneManager& scenes;
+  // Native interface elements: text fields and the keyboard focus, alerts, the activity indicator.
+  NativeUI& native;
   HttpClient& http;
   // The program's settings: the service's base address (may be empty), the ad host, ...
   const Settings& settings;
@@ -39,8 +42,7 @@ struct Platform {
   Vibrator& vibrator;
   // One line of diagnostics. Never a token, a request address, a body or a reply.
   std::function<void(const std::string&)> console;
-  // Native interface elements (alerts, text fields, the keyboard, the activity indicator) and the
-  // camera, recorder and players join here as the platform provides them.
+  // The camera, the recorder and the players join here as the platform provides them.
 };
 
 }  // namespace qv::app

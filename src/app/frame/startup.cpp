@@ -16,9 +16,12 @@ void startApp(Frame& frame) {
   Platform& p = frame.platform;
   Frame* f = &frame;
 
-  // The shared state already holds its start values (the Frame's constructor), the layout frame,
-  // the fonts and the colours included.
+  // The widgets draw in the Android look on every platform; the status bar is the host's. The
+  // shared state already holds its start values (the Frame's constructor): the text offsets, the
+  // layout frame, the fonts, the colours, `deviceID` and `singleCharacterHeight`.
   readGlobalOptions(frame);
+
+  // The data poll's and the image download's state are set up here once they exist.
 
   // System events.
   p.host.setSystemEventHandler([f](const std::string& type) { onSystemEvent(*f, type); });
@@ -36,6 +39,8 @@ void startApp(Frame& frame) {
   }
 
   readKeyboardHeight(frame);
+
+  // The advertisement state and the browser user agent are set up here once they exist.
 
   SceneOptions o;
   o.effect = SceneEffect::None;

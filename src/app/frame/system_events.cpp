@@ -25,7 +25,11 @@ void onSystemEvent(Frame& frame, const std::string& type) {
       frame.hooks.dumpMemoryToFile(0);
       sendDataRequest(frame, {{"subaction", "enableSystemNotifications"}});
     }
+    // Closes the keyboard; keyboardFocusedObject stays, so that a resume can give the focus back.
+    frame.platform.native.setKeyboardFocus(nullptr);
   } else if (type == "applicationResume") {
+    NativeUI& native = frame.platform.native;
+    if (native.hasField(frame.keyboardFocusedObject)) native.setKeyboardFocus(frame.keyboardFocusedObject);
     if (frame.globalUser.signedIn()) frame.hooks.enableGlobalPoll();
   }
 }

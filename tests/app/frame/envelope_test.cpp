@@ -5,6 +5,7 @@
 #include "app/frame/frame.h"
 #include "platform/media/sound.h"
 #include "platform/media/vibration.h"
+#include "platform/native/alert.h"
 #include "platform/system/codecs.h"
 #include "platform/system/json.h"
 #include "support/app_harness.h"
@@ -170,6 +171,20 @@ TEST(EnvelopeTest, ServerErrorTitles) {
       {"", "Error"},
   };
   for (const Case& c : cases) EXPECT_EQ(serverErrorTitle(c.kind), c.title) << c.kind;
+}
+
+TEST(EnvelopeTest, DisplayServerErrorShowsOneOkAlert) {
+  AppHarness h;
+  displayServerError(h.frame(), "sendPrivateMessage", "You are sending messages too fast.");
+  auto alert = h.native().topAlert();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title(), "Message Not Sent");
+  EXPECT_EQ(alert->message(), "You are sending messages too fast.");
+  EXPECT_EQ(alert->buttons(), std::vector<std::string>{"OK"});
+  Bounds ok = alert->buttonBounds(0);
+  h.app().tap((ok.xMin + ok.xMax) / 2, (ok.yMin + ok.yMax) / 2);
+  h.advance(500);
+  EXPECT_EQ(h.native().alertCount(), 0u);
 }
 
 TEST(EnvelopeTest, MessageAlertFollowsTheOptions) {

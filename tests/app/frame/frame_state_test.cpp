@@ -24,8 +24,9 @@ TEST(FrameStateTest, EndpointsAndDeviceID) {
   // The digest of the device's id, the same for a second frame of this installation.
   EXPECT_EQ(f.deviceID, md5Hex(h.platform().device.deviceId()));
   EXPECT_EQ(f.deviceID.size(), 32u);
+  std::string first = f.deviceID;
   h.restartFrame();
-  EXPECT_EQ(h.frame().deviceID, f.deviceID);
+  EXPECT_EQ(h.frame().deviceID, first);
 }
 
 TEST(FrameStateTest, LayoutFrameFollowsTheVisibleScreen) {

@@ -124,6 +124,25 @@ TEST_F(SystemEventsTest, SuspendDropsTheShowingScreensRecording) {
   system("applicationSuspend");
 }
 
+TEST_F(SystemEventsTest, SuspendClosesTheKeyboardAndResumeGivesTheFocusBack) {
+  NativeUI& native = h.native();
+  auto field = native.newTextField(TextFieldOptions{});
+  native.setKeyboardFocus(field.get());
+  f().keyboardFocusedObject = field.get();
+
+  system("applicationSuspend");  // signed out: nothing else happens, but the keyboard closes
+  EXPECT_EQ(native.keyboardFocus(), nullptr);
+  EXPECT_EQ(f().keyboardFocusedObject, field.get());
+  system("applicationResume");
+  EXPECT_EQ(native.keyboardFocus(), field.get());
+
+  // A field that went away while the app was suspended is not brought back.
+  system("applicationSuspend");
+  field.reset();
+  system("applicationResume");
+  EXPECT_EQ(native.keyboardFocus(), nullptr);
+}
+
 TEST_F(SystemEventsTest, RegistrationTokenIsKeptUntilAcknowledged) {
   h.notifications().deliver(Notification{"remoteRegistration", "push-token-1", "", nullptr});
   EXPECT_EQ(f().globalGCMID, "push-token-1");
