@@ -1,2 +1,151 @@
-// The desktop entry of the chat client.
-int main() { return 0; }
+// The desktop entry of the chat client: reads the settings, makes the host (a window playing the
+// phone, or headless), builds the platform facilities and the frame, and runs the start-up.
+//
+//   quorvine [--service URL] [--device-profile android|ios|simulator] [...settings flags]
+//            [--headless] [--snapshot FILE --after MS]
+//
+// With --snapshot the screen is written to FILE as a PNG after MS milliseconds and the program
+// exits (0 when the picture was written).
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame/frame.h"
+#include "app/frame/platform.h"
+#include "app/frame/screens.h"
+#include "app/frame/startup.h"
+#include "platform/host/host_core.h"
+#include "platform/net/qt_http_client.h"
+#include "platform/system/console.h"
+
+namespace {
+
+struct ProgramFlags {
+  bool headless = false;
+  std::string snapshot;
+  int64_t afterMs = -1;
+};
+
+// The program's own flags among those the settings left; a message on a bad one.
+std::optional<std::string> readFlags(const std::vector<std::string>& args, ProgramFlags& f) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i], value;
+    bool inlineValue = false;
+    if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      inlineValue = true;
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    if (a == "--headless" && !inlineValue) {
+      f.headless = true;
+    } else if (a == "--snapshot") {
+      if (!takeValue() || value.empty()) return "the flag --snapshot needs a file";
+      f.snapshot = value;
+    } else if (a == "--after") {
+      if (!takeValue()) return "the flag --after needs a number of milliseconds";
+      char* end = nullptr;
+      long long ms = std::strtoll(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || ms < 0) return "the flag --after needs a number of milliseconds";
+      f.afterMs = ms;
+    } else {
+      return "unknown argument " + a;
+    }
+  }
+  if (f.afterMs >= 0 && f.snapshot.empty()) return "the flag --after goes with --snapshot";
+  if (!f.snapshot.empty() && f.afterMs < 0) f.afterMs = 0;
+  return std::nullopt;
+}
+
+int run(int argc, char** argv) {
+  auto settings = qv::loadSettings(argc, argv);
+  if (!settings) {
+    qv::consoleLine("quorvine: " + settings.error().message);
+    return 2;
+  }
+  ProgramFlags flags;
+  if (auto bad = readFlags(settings->rest, flags)) {
+    qv::consoleLine("quorvine: " + *bad);
+    return 2;
+  }
+  qv::applyDirectories(*settings);
+  if (settings->serviceBase.empty())
+    qv::consoleLine("quorvine: no service address is set (--service URL or QV_SERVICE); requests will fail");
+
+  qv::HostOptions hostOptions;
+  hostOptions.profile = qv::DeviceProfile::named(settings->deviceProfile);
+  hostOptions.windowScale = static_cast<float>(settings->windowScale);
+  std::unique_ptr<qv::Host> host =
+      flags.headless ? qv::makeHeadlessHost(hostOptions) : qv::makeWindowHost(hostOptions);
+
+  auto console = [](const std::string& line) { qv::consoleLine(line); };
+  auto transitions = std::make_unique<qv::Transitions>(host->loop());
+  auto scenes = std::make_unique<qv::SceneManager>(host->stage(), host->loop(), *transitions, console);
+  auto native =
+      std::make_unique<qv::NativeUI>(host->stage(), host->loop(), hostOptions.profile.keyboardHeight);
+  auto http = std::make_unique<qv::QtHttpClient>(console);
+  qv::Device device(hostOptions.profile);
+  qv::CredentialsStore credentials = qv::CredentialsStore::standard();
+  qv::NotificationSource notifications;
+  qv::app::Platform platform{*host,
+                             host->loop(),
+                             host->stage(),
+                             *transitions,
+                             *scenes,
+                             *native,
+                             *http,
+                             *settings,
+                             device,
+                             credentials,
+                             qv::Directories::instance(),
+                             notifications,
+                             qv::SoundPlayer::instance(),
+                             qv::Vibrator::instance(),
+                             console};
+  auto frame = std::make_unique<qv::app::Frame>(platform);
+  qv::app::registerScreens(*frame);
+
+  qv::Handle snapshot;
+  if (!flags.snapshot.empty()) {
+    snapshot = host->loop().after(flags.afterMs, [&host, &flags] {
+      std::string error;
+      bool ok = host->snapshot(flags.snapshot, &error);
+      if (!ok) qv::consoleLine("quorvine: the snapshot could not be written: " + error);
+      host->quit(ok ? 0 : 1);
+    });
+  }
+
+  host->start();
+  qv::app::startApp(*frame);
+  int code = host->run();
+
+  // Screens and requests go before the frame they were built on, the frame before the host.
+  snapshot.cancel();
+  scenes.reset();
+  http.reset();
+  frame.reset();
+  native.reset();
+  transitions.reset();
+  host.reset();
+  qv::destroyQtApplication();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    qv::consoleLine(std::string("quorvine: ") + e.what());
+    return 1;
+  }
+}
