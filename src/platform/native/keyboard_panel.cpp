@@ -54,8 +54,8 @@ void KeyboardPanel::build() {
       auto cap = RoundedRect::make(x, y, w, h, 3);
       cap->setFillColor(isReturn ? look::kAccentDark : kKeyFill);
       insert(cap);
-      auto label =
-          Text::make(k.label, x + w / 2, y + h / 2, look::kFont, isReturn ? fontSize * 0.8f : fontSize);
+      float size = isReturn || k.label.size() > 1 ? fontSize * 0.7f : fontSize;  // words smaller than letters
+      auto label = Text::make(k.label, x + w / 2, y + h / 2, look::kFont, size);
       label->setColor(kKeyText);
       insert(label);
       if (isReturn) returnLabel_ = label;

@@ -88,7 +88,8 @@ TEST_F(NativeUITest, NumericFieldTypesOnlyDigits) {
 }
 
 TEST_F(NativeUITest, KeyboardPanelRisesAndFallsWithTheFocus) {
-  const float bottom = 533, top = bottom - NativeUI::kDefaultKeyboardHeight;
+  // The panel stands on the bottom of the visible screen.
+  const float bottom = stage.visibleBounds().yMax, top = bottom - NativeUI::kDefaultKeyboardHeight;
   EXPECT_EQ(ui.keyboardTop(), bottom);
   EXPECT_FALSE(ui.keyboardPanel()->isVisible());
   auto a = field({.returnKeyLabel = "send"}), b = field({.returnKeyLabel = "next"});
@@ -130,7 +131,7 @@ TEST_F(NativeUITest, KeyboardHeightIsASetting) {
   auto f = other.newTextField({});
   other.setKeyboardFocus(f.get());
   loop.advance(1000);
-  EXPECT_EQ(other.keyboardTop(), 533 - 216);
+  EXPECT_EQ(other.keyboardTop(), stage.visibleBounds().yMax - 216);
 }
 
 TEST_F(NativeUITest, TouchingAFieldFocusesItAndRemovalTakesItOffTheScreen) {

@@ -1,26 +1,18 @@
 #pragma once
-// A stage on a manual clock with small touch helpers, for the widget and native element tests.
+// The headless app with short touch helpers, for the widget and native element tests.
 #include <gtest/gtest.h>
 
-#include "platform/display/stage.h"
-#include "platform/loop/event_loop.h"
+#include "support/harness.h"
 
 namespace qv::testing {
 
 struct TouchFixture : ::testing::Test {
-  ManualClock clock;
-  EventLoop loop{clock};
-  Stage stage{320, 533};
+  test::HeadlessApp app;
+  ManualClock& clock = app.clock();
+  EventLoop& loop = app.loop();
+  Stage& stage = app.stage();
 
-  void touch(TouchPhase phase, float x, float y, int id = 1) {
-    TouchEvent e;
-    e.id = id;
-    e.phase = phase;
-    e.x = x;
-    e.y = y;
-    e.timeMs = loop.nowMs();
-    stage.dispatchTouch(e);
-  }
+  void touch(TouchPhase phase, float x, float y, int id = 1) { app.touch(id, phase, x, y); }
   void down(float x, float y) { touch(TouchPhase::Began, x, y); }
   void move(float x, float y) { touch(TouchPhase::Moved, x, y); }
   void up(float x, float y) { touch(TouchPhase::Ended, x, y); }
