@@ -1,6 +1,7 @@
 #include "platform/widgets/button.h"
 
 #include "platform/display/stage.h"
+#include "platform/widgets/touch_follow.h"
 
 namespace qv {
 
@@ -33,7 +34,7 @@ bool Button::onTouch(const TouchEvent& e) {
   bool inside = contentBounds().contains({e.x, e.y});
   switch (e.phase) {
     case TouchPhase::Began:
-      if (touch_ != -1) return true;
+      if (busyWithAnother(*this, touch_, e.id)) return true;
       touch_ = e.id;
       if (Stage* st = stage()) st->setFocus(this, e.id);
       setPressed(true);

@@ -6,6 +6,7 @@
 #include "platform/display/stage.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/scroll_motion.h"
+#include "platform/widgets/touch_follow.h"
 
 namespace qv {
 
@@ -80,7 +81,7 @@ PickerWheel::PickerWheel(EventLoop& loop, PickerWheelOptions o) {
       auto self = shared_from_this();
       switch (e.phase) {
         case TouchPhase::Began:
-          if (c->touch != -1) return true;
+          if (busyWithAnother(*c->view, c->touch, e.id)) return true;
           c->touch = e.id;
           if (Stage* st = stage()) st->setFocus(c->view.get(), e.id);
           c->motion->grab();

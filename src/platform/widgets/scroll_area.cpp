@@ -5,6 +5,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/widgets/look.h"
+#include "platform/widgets/touch_follow.h"
 
 namespace qv {
 
@@ -103,12 +104,20 @@ void ScrollArea::adoptTouch(const TouchEvent& e) {
   showBar();
 }
 
+void ScrollArea::abandonTouch() {
+  Track t = track_;
+  track_ = Track{};
+  motion_.release();
+  touchAbandoned(t.scrolling);
+}
+
 bool ScrollArea::onTouch(const TouchEvent& e) {
   auto self = shared_from_this();  // a hook may drop the last other reference
   Stage* st = stage();
   switch (e.phase) {
     case TouchPhase::Began: {
-      if (track_.id != -1) return true;  // one finger at a time
+      if (busyWithAnother(*this, track_.id, e.id)) return true;  // one finger at a time
+      if (track_.id != -1) abandonTouch();
       refreshExtent();
       track_ = Track{e.id, e.y, false, motion_.grab()};
       if (st) st->setFocus(this, e.id);

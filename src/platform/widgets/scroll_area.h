@@ -71,6 +71,8 @@ class ScrollArea : public Group {
   virtual void touchMoved(const TouchEvent&) {}
   virtual void scrollStarted(const TouchEvent&) {}
   virtual void touchEnded(const TouchEvent&, bool /*scrolled*/) {}
+  // A touch whose end never came (its focus was taken and the finger lifted elsewhere) is over.
+  virtual void touchAbandoned(bool /*scrolled*/) {}
 
  private:
   struct Track {
@@ -80,6 +82,7 @@ class ScrollArea : public Group {
     bool caught = false;
   };
   bool onTouch(const TouchEvent& e);
+  void abandonTouch();
   void applyOffset(float y);
   void updateLimits();
   void showBar();

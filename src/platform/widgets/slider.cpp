@@ -5,6 +5,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/widgets/look.h"
+#include "platform/widgets/touch_follow.h"
 
 namespace qv {
 
@@ -66,7 +67,7 @@ int Slider::valueAt(float stageX) const {
 bool Slider::onTouch(const TouchEvent& e) {
   auto self = shared_from_this();
   if (e.phase == TouchPhase::Began) {
-    if (touch_ != -1) return true;
+    if (busyWithAnother(*this, touch_, e.id)) return true;
     touch_ = e.id;
     if (Stage* st = stage()) st->setFocus(this, e.id);
     halo_->setVisible(true);

@@ -2,6 +2,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/widgets/look.h"
+#include "platform/widgets/touch_follow.h"
 #include "platform/widgets/tween.h"
 
 namespace qv {
@@ -59,7 +60,7 @@ bool Switch::onTouch(const TouchEvent& e) {
   auto self = shared_from_this();
   switch (e.phase) {
     case TouchPhase::Began:
-      if (touch_ != -1) return true;
+      if (busyWithAnother(*this, touch_, e.id)) return true;
       touch_ = e.id;
       if (Stage* st = stage()) st->setFocus(this, e.id);
       on_ = !on_;

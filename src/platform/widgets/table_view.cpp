@@ -196,8 +196,8 @@ void TableView::press() {
 
 void TableView::touchBegan(const TouchEvent& e, bool caughtMotion) {
   dropPress();
-  lastX_ = e.x;
-  lastY_ = e.y;
+  lastX_ = startX_ = e.x;
+  lastY_ = startY_ = e.y;
   tellList(TouchPhase::Began, e);
   // A touch that stops a flick only stops it; so does one the listener ended.
   if (caughtMotion || activeTouch() != e.id) return;
@@ -222,6 +222,17 @@ void TableView::scrollStarted(const TouchEvent& e) {
     touchRow_ = -1;
     pressed_ = false;
   }
+}
+
+void TableView::touchAbandoned(bool scrolled) {
+  // The list hears the end, the row a cancellation, where the finger was last seen.
+  TouchEvent e;
+  e.phase = TouchPhase::Cancelled;
+  e.x = lastX_;
+  e.y = lastY_;
+  e.xStart = startX_;
+  e.yStart = startY_;
+  touchEnded(e, scrolled);
 }
 
 void TableView::touchEnded(const TouchEvent& e, bool /*scrolled*/) {

@@ -98,6 +98,7 @@ class TableView : public ScrollArea {
   void touchMoved(const TouchEvent& e) override;
   void scrollStarted(const TouchEvent& e) override;
   void touchEnded(const TouchEvent& e, bool scrolled) override;
+  void touchAbandoned(bool scrolled) override;
 
  private:
   struct Row {
@@ -125,7 +126,7 @@ class TableView : public ScrollArea {
   // The row under a touch that may still press, release or tap.
   int touchRow_ = -1;
   bool pressed_ = false;
-  float lastX_ = 0, lastY_ = 0;
+  float lastX_ = 0, lastY_ = 0, startX_ = 0, startY_ = 0;
   Handle pressTimer_;
 };
 

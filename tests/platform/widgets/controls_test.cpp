@@ -64,6 +64,14 @@ TEST_F(ControlsTest, ButtonActsWhenATouchThatBeganOnItEndsOnIt) {
     EXPECT_EQ(below, beganOnIt ? 0 : static_cast<int>(c.path.size()));
   }
   EXPECT_EQ(button->label(), "Login");
+
+  // A touch taken away from the button and lifted elsewhere does not keep it from the next one.
+  events.clear();
+  down(160, 120);
+  stage.setFocus(nullptr, 1);
+  up(10, 400);
+  tap(160, 120);
+  EXPECT_THAT(events, ElementsAre("press", "press", "release"));
 }
 
 TEST_F(ControlsTest, SwitchTurnsOverOnPressAndReportsItsStateTwice) {

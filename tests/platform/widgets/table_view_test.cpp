@@ -167,6 +167,17 @@ TEST_F(TableViewTest, ATouchThatBecomesAScrollEndsInCancelledOnly) {
   EXPECT_THAT(events, ElementsAre("list began", "row 5 cancelled", "list ended"));
 }
 
+TEST_F(TableViewTest, ATouchWhoseEndWasNeverHeardIsClosedByTheNextOne) {
+  build(10);
+  down(160, 110);
+  loop.advance(150);
+  stage.setFocus(nullptr, 1);  // someone takes the touch away; it ends off the list
+  up(160, 400);
+  tap(160, 190);
+  EXPECT_THAT(events, ElementsAre("list began", "row 1 press", "list ended", "row 1 cancelled", "list began",
+                                  "list ended", "row 3 tap"));
+}
+
 TEST_F(TableViewTest, ListListenerGetsMovesWithY) {
   build(10);
   std::vector<float> ys;
