@@ -82,6 +82,8 @@ int run(int argc, char** argv) {
 
   qv::HostOptions hostOptions;
   hostOptions.profile = qv::DeviceProfile::named(settings->deviceProfile);
+  if (settings->keyboardHeight)
+    hostOptions.profile.keyboardHeight = static_cast<float>(*settings->keyboardHeight);
   hostOptions.windowScale = static_cast<float>(settings->windowScale);
   std::unique_ptr<qv::Host> host =
       flags.headless ? qv::makeHeadlessHost(hostOptions) : qv::makeWindowHost(hostOptions);

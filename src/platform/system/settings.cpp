@@ -26,6 +26,7 @@ constexpr Key kKeys[] = {
     {"packageId", "QV_PACKAGE_ID", "--package-id"},
     {"deviceProfile", "QV_DEVICE_PROFILE", "--device-profile"},
     {"windowScale", "QV_WINDOW_SCALE", "--window-scale"},
+    {"keyboardHeight", "QV_KEYBOARD_HEIGHT", "--keyboard-height"},
     {"documentsDir", "QV_DOCUMENTS_DIR", "--documents-dir"},
     {"cachesDir", "QV_CACHES_DIR", "--caches-dir"},
     {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir"},
@@ -147,6 +148,13 @@ Result<Settings> loadSettings(const SettingsSources& src) {
     if (end == v->c_str() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 16)
       return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
     s.windowScale = d;
+  }
+  if (auto* v = get("keyboardHeight"); v && !v->empty()) {
+    char* end = nullptr;
+    double d = std::strtod(v->c_str(), &end);
+    if (end == v->c_str() || *end != '\0' || !std::isfinite(d) || d < 40 || d > 1000)
+      return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
+    s.keyboardHeight = d;
   }
   if (auto* v = get("documentsDir")) s.documentsDir = *v;
   if (auto* v = get("cachesDir")) s.cachesDir = *v;

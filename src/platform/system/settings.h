@@ -9,6 +9,8 @@
 //   packageId         QV_PACKAGE_ID      --package-id ID     the app store package identifier
 //   deviceProfile     QV_DEVICE_PROFILE  --device-profile N  "android", "ios" or "simulator"
 //   windowScale       QV_WINDOW_SCALE    --window-scale X    window pixels per screen pixel (> 0)
+//   keyboardHeight    QV_KEYBOARD_HEIGHT --keyboard-height H the on-screen keyboard in content points
+//                                                            (the device profile's when not set)
 //   documentsDir      QV_DOCUMENTS_DIR   --documents-dir D
 //   cachesDir         QV_CACHES_DIR      --caches-dir D
 //   resourcesDir      QV_RESOURCES_DIR   --resources-dir D
@@ -31,6 +33,7 @@ struct Settings {
   std::string packageId;
   std::string deviceProfile = "android";
   double windowScale = 1.0;
+  std::optional<double> keyboardHeight;
   // Empty: the defaults. resourcesDir is the directory that holds the "assets" folder.
   std::string documentsDir, cachesDir, resourcesDir;
   std::vector<std::string> rest;                      // command-line arguments not read here

@@ -39,14 +39,17 @@ TEST_F(SettingsTest, FileThenEnvironmentThenFlags) {
   EXPECT_EQ(s->adHost, "https://ads.example");
   EXPECT_EQ(s->deviceProfile, "ios");
   EXPECT_EQ(s->windowScale, 2.0);
+  EXPECT_FALSE(s->keyboardHeight) << "the device profile's own when not set";
 
   env["QV_SERVICE"] = "https://env.example/";
   env["QV_WINDOW_SCALE"] = "1.5";
   env["QV_CACHES_DIR"] = "/e/caches";
+  env["QV_KEYBOARD_HEIGHT"] = "216";
   s = load({"--service", "http://127.0.0.1:8080", "--headless", "--window-scale=3", "--snapshot", "x.png"});
   ASSERT_TRUE(s.ok()) << s.error().message;
   EXPECT_EQ(s->serviceBase, "http://127.0.0.1:8080");
   EXPECT_EQ(s->windowScale, 3.0);
+  EXPECT_EQ(s->keyboardHeight, 216.0);
   EXPECT_EQ(s->cachesDir, "/e/caches");
   EXPECT_EQ(s->packageId, "com.example.file");
   // Flags of others pass through in order.
@@ -83,6 +86,8 @@ TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
       {"--device-profile", "blackberry"},
       {"--window-scale", "0"},
       {"--window-scale", "2x"},
+      {"--keyboard-height", "0"},
+      {"--keyboard-height", "tall"},
       {"--service"},  // no value
   };
   for (const auto& args : bad) {
