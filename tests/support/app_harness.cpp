@@ -44,7 +44,9 @@ class RecordingScene final : public Scene {
 
 }  // namespace
 
-AppHarness::AppHarness(const DeviceProfile& profile)
+AppHarness::AppHarness(const DeviceProfile& profile) : AppHarness(http_, kService, profile) {}
+
+AppHarness::AppHarness(HttpClient& network, const std::string& serviceBase, const DeviceProfile& profile)
     : app_(profile),
       native_(std::make_unique<NativeUI>(app_.stage(), app_.loop(), profile.keyboardHeight)),
       dir_(std::make_unique<QTemporaryDir>()) {
@@ -53,14 +55,14 @@ AppHarness::AppHarness(const DeviceProfile& profile)
   dirs.setDocuments(root + "/documents");
   dirs.setCaches(root + "/caches");
   dirs.setTemporary(root + "/tmp");
-  settings_.serviceBase = kService;
+  settings_.serviceBase = serviceBase;
   settings_.deviceProfile = profile.deviceKind;
   device_ = std::make_unique<Device>(profile, root + "/documents/deviceId.txt");
   credentials_ = std::make_unique<CredentialsStore>(root + "/documents/credentials");
   SoundPlayer::instance().setOutputEnabled(false);
   platform_.reset(new app::Platform{app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(),
-                                    *native_, http_, settings_, *device_, *credentials_, dirs, notifications_,
-                                    SoundPlayer::instance(), Vibrator::instance(),
+                                    *native_, network, settings_, *device_, *credentials_, dirs,
+                                    notifications_, SoundPlayer::instance(), Vibrator::instance(),
                                     [](const std::string& line) { consoleLine(line); }});
   frame_ = std::make_unique<app::Frame>(*platform_);
 }

@@ -43,6 +43,10 @@ class AppHarness {
   static constexpr const char* kService = "https://service.test";
 
   explicit AppHarness(const DeviceProfile& profile = DeviceProfile{});
+  // The same app on another HttpClient and service address: the real client against the stand-in
+  // service, for end-to-end tests (http() then sees nothing).
+  AppHarness(HttpClient& network, const std::string& serviceBase,
+             const DeviceProfile& profile = DeviceProfile{});
   ~AppHarness();
   AppHarness(const AppHarness&) = delete;
   AppHarness& operator=(const AppHarness&) = delete;

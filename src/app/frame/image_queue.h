@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/frame/image_cache.h"
 #include "platform/display/display_object.h"
 #include "platform/display/types.h"
 #include "platform/loop/handle.h"
