@@ -202,6 +202,22 @@ TEST_F(ImageQueue, OneDownloadReplacesEveryPlaceholderInItsPlace) {
   EXPECT_TRUE(state().imageDownloadReplacementQueue.empty());
 }
 
+TEST_F(ImageQueue, RowsDrawnAgainAndAgainKeepTheWaitingListSmall) {
+  // A list scrolled up and down while a picture is on its way: every drawing registers a new
+  // placeholder and the old row goes away. Only the live ones are kept, and they are replaced.
+  std::vector<GroupPtr> live;
+  for (int i = 0; i < 400; ++i) {
+    auto g = i % 100 == 0 ? row() : Group::make();
+    show(*g, loadImage(f(), "scroll", "thumb"), 0, 0, 38);
+    imageReplacement(f(), "scroll", "thumb", std::static_pointer_cast<Image>(g->child(0)));
+    if (i % 100 == 0) live.push_back(g);
+  }
+  EXPECT_LT(state().imageDownloadReplacementQueue.size(), 200u);
+  ASSERT_EQ(http().count(), 1);
+  http().respond(0, 200, jpegBytes());
+  for (auto& g : live) EXPECT_EQ(static_cast<Image*>(g->child(0).get())->file(), "scroll_thumb.jpg");
+}
+
 TEST_F(ImageQueue, HighResolutionShowsTheCachedThumbnailUntilItArrives) {
   test::putInCache("u1_thumb.jpg", jpegBytes(8, 8));
   ImageSource s = loadImage(f(), "u1", "highResThumb");
