@@ -1,5 +1,7 @@
 #include "app/frame/generate_button.h"
 
+#include "app/frame/frame.h"
+
 namespace qv::app {
 
 namespace {
@@ -33,6 +35,10 @@ GroupPtr generateButton(FontOffset& f, const std::string& font, const std::strin
   f.setPosition(*text, kIconLeft + kIcon + kLabelGap, iconCentre - 1, Anchor::CenterLeft);
   group->insert(text);
   return group;
+}
+
+GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label) {
+  return generateButton(frame._f, frame.fontStandard, imageName, label);
 }
 
 }  // namespace qv::app

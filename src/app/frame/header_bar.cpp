@@ -1,0 +1,111 @@
+#include "app/frame/header_bar.h"
+
+#include "app/frame/frame.h"
+#include "app/frame/header_button.h"
+#include "app/frame/navigation.h"
+#include "app/frame/touch_blocker.h"
+
+namespace qv::app {
+
+namespace {
+
+constexpr float kArrowSize = 12;
+constexpr float kLogoSize = 28;
+constexpr float kLogoGap = 4;           // the logo's left edge, right of the arrow's centre
+constexpr float kTitleGap = 2;          // the title's left edge, right of the back area
+constexpr float kRightIconInset = 20;   // a right icon's centre, left of its slot's right edge
+
+std::shared_ptr<Image> icon(const std::string& file, float size, float cx, float cy) {
+  auto img = Image::make(file, BaseDir::Resources, size, size);
+  img->setPosition(cx, cy);  // an image's reference point is its centre
+  return img;
+}
+
+// A right button whose slot ends at `slotRight`.
+std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& frame, const HeaderRightButton& spec,
+                                                                     float slotRight, const char* name) {
+  float top = frame.statusBarScreenTop;
+  auto bg = Rect::make(slotRight - kHeaderRightButtonWidth, top, kHeaderRightButtonWidth, kHeaderBarHeight);
+  bg->name = name;
+  bg->setFill(frame.headerBackgroundColor);
+  attachHeaderButtonRule(*bg, HeaderButtonSide::Right, frame.headerBackgroundColor,
+                         Paint::solid(frame.headerSelectedButtonBackgroundColor), spec.action);
+  auto img = icon(spec.image, spec.iconSize, slotRight - kRightIconInset, top + kHeaderBarHeight / 2);
+  return {bg, img};
+}
+
+}  // namespace
+
+std::shared_ptr<Text> makeHeaderTitle(Frame& frame, const std::string& text, float left) {
+  auto title = Text::make(text, 0, 0, frame.fontBold, 22);
+  title->name = "titleText";
+  title->setColor(frame.titleTextFontColor);
+  title->setEmboss(frame.titleTextEmbossColor.highlight, frame.titleTextEmbossColor.shadow);
+  frame._f.setPosition(*title, left, frame.statusBarScreenTop + kHeaderBarHeight / 2, Anchor::CenterLeft);
+  return title;
+}
+
+StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions options) {
+  const ScreenFrame& screen = frame.screen;
+  const float top = frame.statusBarScreenTop;
+  const float middle = top + kHeaderBarHeight / 2;
+  StandardHeader h;
+
+  h.mainHeaderContainer = Group::make();
+  h.mainHeaderContainer->name = "mainHeaderContainer";
+
+  h.mainTitlebar = Rect::make(screen.left, top, screen.right - screen.left, kHeaderBarHeight);
+  h.mainTitlebar->name = "mainTitlebar";
+  h.mainTitlebar->setFill(frame.headerBackgroundColor);
+  if (options.titlebarTakesTouches) h.mainTitlebar->setTouchListener(globalPreventBleed);
+  h.mainHeaderContainer->insert(h.mainTitlebar);
+
+  // The back area: arrow at its very left, the logo beside it, both 1 above the bar's middle.
+  h.headerBackButtonContainer = Group::make();
+  h.headerBackButtonContainer->name = "headerBackButtonContainer";
+  h.titlebarBackButtonBackground = Rect::make(screen.left, top, kHeaderBackAreaWidth, kHeaderBarHeight);
+  h.titlebarBackButtonBackground->name = "titlebarBackButtonBackground";
+  h.titlebarBackButtonBackground->setFill(frame.headerBackgroundColor);
+  auto back = options.backAction ? std::move(options.backAction) : [&frame] { sceneBack(frame); };
+  attachHeaderButtonRule(*h.titlebarBackButtonBackground, HeaderButtonSide::Left, frame.headerBackgroundColor,
+                         Paint::solid(frame.headerSelectedButtonBackgroundColor), std::move(back));
+  float arrowCentre = screen.left + kArrowSize / 2;
+  h.titlebarBackButtonArrowImage = icon("assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
+  h.titlebarBackButtonArrowImage->name = "titlebarBackButtonArrowImage";
+  h.titlebarBackButtonImage =
+      icon("assets/quorvineLogo.png", kLogoSize, arrowCentre + kLogoGap + kLogoSize / 2, middle - 1);
+  h.titlebarBackButtonImage->name = "titlebarBackButtonImage";
+  h.headerBackButtonContainer->insert(h.titlebarBackButtonBackground);
+  h.headerBackButtonContainer->insert(h.titlebarBackButtonArrowImage);
+  h.headerBackButtonContainer->insert(h.titlebarBackButtonImage);
+  h.mainHeaderContainer->insert(h.headerBackButtonContainer);
+
+  h.titleText = makeHeaderTitle(frame, options.title, screen.left + kHeaderBackAreaWidth + kTitleGap);
+  h.mainHeaderContainer->insert(h.titleText);
+
+  const auto& buttons = options.rightButtons;
+  if (!buttons.empty()) {
+    float firstSlotRight =
+        buttons.size() > 1 ? screen.right - kHeaderFirstOfTwoLeft + kHeaderRightButtonWidth : screen.right;
+    std::tie(h.titlebarRightButtonBackground, h.titlebarRightButtonImage) =
+        rightButton(frame, buttons[0], firstSlotRight, "titlebarRightButtonBackground");
+    h.mainHeaderContainer->insert(h.titlebarRightButtonBackground);
+    h.mainHeaderContainer->insert(h.titlebarRightButtonImage);
+  }
+  if (buttons.size() > 1) {
+    std::tie(h.titlebarRightButton2Background, h.titlebarRightButton2Image) =
+        rightButton(frame, buttons[1], screen.right, "titlebarRightButton2Background");
+    h.mainHeaderContainer->insert(h.titlebarRightButton2Background);
+    h.mainHeaderContainer->insert(h.titlebarRightButton2Image);
+  }
+  view.insert(h.mainHeaderContainer);
+
+  h.contentBackground =
+      Rect::make(screen.left, frame.contentTop, screen.right - screen.left, screen.bottom - frame.contentTop);
+  h.contentBackground->name = "contentBackground";
+  h.contentBackground->setFillColor(frame.contentBackgroundColor);
+  view.insert(h.contentBackground);
+  return h;
+}
+
+}  // namespace qv::app
