@@ -120,6 +120,11 @@ class Frame {
   // --- the picture download queue (image_queue.h)
   ImageDownloadState imageDownloadState;
 
+  // --- the frame's overlays in the stage's overlay layer, each absent while not shown
+  // The boxed loading indicator (loading_indicator.h): the box group and its dimming overlay.
+  GroupPtr loadingIndicatorContainer;
+  std::shared_ptr<Rect> loadingIndicatorBackgroundOverlay;
+
   // --- layout frame
   ScreenFrame screen;
   float statusBarScreenTop = 0;
