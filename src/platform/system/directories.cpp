@@ -17,7 +17,10 @@ std::string standard(QStandardPaths::StandardLocation loc, const char* leaf) {
   return QDir(base).filePath("quorvine").toStdString();
 }
 
+// Makes the directory (mode 0700) when it is missing; an existing one costs a single stat.
 void makePrivateDir(const std::string& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
   QDir().mkpath(QString::fromStdString(p));
   ::chmod(p.c_str(), 0700);
 }
