@@ -1,0 +1,20 @@
+#pragma once
+// The writer that turns the lists of a service reply into rows of the memory database
+// (`globalDB`), and raises the flags that tell the screens about new private and chat room
+// messages. The launch reply, the data poll and the main screen's join and send replies write
+// through it.
+#include <nlohmann/json.hpp>
+
+namespace qv::app {
+
+class Frame;
+
+// Applies a `databaseWriteList` (entries of `databaseName` and `databaseData`) in list order, all
+// in one transaction. `fromPoll` is 1 when the data poll writes (only 1 means yes): polled text
+// messages then get their text height, and other users' chat room messages raise
+// `globalMainSceneLoadNewDataEnable`. Entries of unknown tables or without a list are ignored; a
+// record that cannot be stored is skipped and the rest written. When the write fails as a whole
+// it rolls back, and neither the cursor nor a flag moves.
+void writeDatabase(Frame& frame, const nlohmann::json& list, int fromPoll = 0);
+
+}  // namespace qv::app

@@ -1,0 +1,82 @@
+#pragma once
+// A frame with both local databases open and their schema made: the memory store and a user's
+// file in a fresh directory. Helpers read rows back as JSON and build the service's records.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/frame/frame.h"
+#include "app/frame/local_database.h"
+#include "app/frame/local_schema.h"
+
+namespace qv::app::testing {
+
+using nlohmann::json;
+
+// Every row of `sql` as an object of its columns, values with their stored types.
+inline json rows(Database& db, const std::string& sql) {
+  json out = json::array();
+  auto st = db.prepare(sql);
+  EXPECT_TRUE(st) << st.error().message;
+  if (!st) return out;
+  auto q = st->query();
+  while (true) {
+    auto r = q.step();
+    EXPECT_TRUE(r) << r.error().message;
+    if (!r || !*r) break;
+    json row = json::object();
+    for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
+    out.push_back(row);
+  }
+  return out;
+}
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qv_store_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    filePath_ = (dir_ / "7_quorvine_v2.sqlite").string();
+    frame.globalUser.userid = 7;
+    openDatabases();
+    ASSERT_TRUE(createLocalSchema(frame)) << "schema";
+  }
+  void TearDown() override {
+    frame.globalDB.reset();
+    frame.globalFileDB.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void openDatabases() {
+    frame.globalDB.emplace(Database::openInMemory().value());
+    openFile();
+  }
+  void openFile() { frame.globalFileDB.emplace(Database::open(filePath_).value()); }
+
+  json memory(const std::string& sql) { return rows(*frame.globalDB, sql); }
+  json file(const std::string& sql) { return rows(*frame.globalFileDB, sql); }
+  int64_t count(Database& db, const std::string& table) {
+    return rows(db, "SELECT COUNT(*) AS n FROM " + table)[0]["n"].get<int64_t>();
+  }
+
+  // A private message as the service sends it: ids and flags as numbers, the type as text.
+  static json message(int64_t serverid, json userid, json text = "hi", int userIsSender = 0,
+                      int readStatus = 0, json type = "0") {
+    return {{"serverid", serverid},     {"userid", userid},      {"userIsSender", userIsSender},
+            {"message", text},          {"messagetype", type},   {"timestamp", 1000 + serverid},
+            {"readStatus", readStatus}, {"recordingDuration", 0}};
+  }
+  static json entry(const std::string& table, json data) {
+    return {{"databaseName", table}, {"databaseData", std::move(data)}};
+  }
+
+  Frame frame;
+  std::filesystem::path dir_;
+  std::string filePath_;
+};
+
+}  // namespace qv::app::testing
