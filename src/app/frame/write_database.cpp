@@ -10,6 +10,7 @@
 #include "app/frame/message_text_height.h"
 #include "app/frame/store_values.h"
 #include "platform/store/transaction.h"
+#include "platform/system/console.h"
 
 namespace qv::app {
 
@@ -58,6 +59,7 @@ class Writer {
 
   const Effects& effects() const { return effects_; }
   const Error& error() const { return error_; }
+  int skipped() const { return skipped_; }
 
  private:
   enum class Outcome { Stored, Skipped, Failed };
@@ -84,7 +86,10 @@ class Writer {
   Outcome run(Query& q) {
     auto s = q.run();
     if (s) return Outcome::Stored;
-    if (recordFault(s.error())) return Outcome::Skipped;
+    if (recordFault(s.error())) {
+      ++skipped_;
+      return Outcome::Skipped;
+    }
     error_ = s.error();
     return Outcome::Failed;
   }
@@ -113,7 +118,10 @@ class Writer {
       } else {
         read = storeNumber(field(r, "readStatus"));
       }
-      if (!serverid || !userid || !isSender || !text || !type || !timestamp || !duration || !read) continue;
+      if (!serverid || !userid || !isSender || !text || !type || !timestamp || !duration || !read) {
+        ++skipped_;
+        continue;
+      }
       std::string stored = sqlEscapeString(*text);
       int64_t height = fromPoll_ && isZero(type) ? privateMessageTextHeight(frame_, stored) : 0;
       {
@@ -156,7 +164,10 @@ class Writer {
       auto text = storeText(field(r, "message"));
       auto type = storeNumber(field(r, "messagetype"));
       auto timestamp = storeNumber(field(r, "timestamp"));
-      if (!serverid || !userid || !text || !type || !timestamp) continue;
+      if (!serverid || !userid || !text || !type || !timestamp) {
+        ++skipped_;
+        continue;
+      }
       std::string stored = sqlEscapeString(*text);
       auto q = insert->query();
       q.bind(1, *serverid).bind(2, *userid).bind(3, std::string_view(stored));
@@ -194,6 +205,7 @@ class Writer {
       if (!userid || !username || !age || !sex || !location || !joinDate || !profileMessage || !online ||
           !idle || !lastonline || !lastActivity || !currentroom || !imageid || !friendStatus ||
           !ignoreStatus || !uploadCount) {
+        ++skipped_;
         continue;
       }
       std::string message = sqlEscapeString(*profileMessage);
@@ -221,7 +233,10 @@ class Writer {
       auto chatroom = storeText(field(r, "chatroom"));
       auto owner = storeText(field(r, "owner"));
       auto usercount = storeNumber(field(r, "usercount"));
-      if (!serverid || !chatroom || !owner || !usercount) continue;
+      if (!serverid || !chatroom || !owner || !usercount) {
+        ++skipped_;
+        continue;
+      }
       std::string name = sqlEscapeString(*chatroom);
       std::string by = sqlEscapeString(*owner);
       auto q = insert->query();
@@ -243,7 +258,10 @@ class Writer {
       auto privacy = storeNumber(field(r, "privacyType"));
       auto uploadType = storeNumber(field(r, "uploadType"));
       auto duration = storeNumber(field(r, "recordingDuration"));
-      if (!serverid || !accessid || !privacy || !uploadType || !duration) continue;
+      if (!serverid || !accessid || !privacy || !uploadType || !duration) {
+        ++skipped_;
+        continue;
+      }
       auto q = insert->query();
       q.bind(1, *serverid).bind(2, std::string_view(*accessid)).bind(3, *privacy).bind(4, *uploadType);
       q.bind(5, *duration);
@@ -257,7 +275,10 @@ class Writer {
     if (!insert) return false;
     for (const json& r : data) {
       auto userid = storeNumber(field(r, "userid"));
-      if (!userid) continue;
+      if (!userid) {
+        ++skipped_;
+        continue;
+      }
       auto q = insert->query();
       q.bind(1, *userid);
       if (run(q) == Outcome::Failed) return false;
@@ -271,7 +292,10 @@ class Writer {
     if (!insert) return false;
     for (const json& id : data) {
       auto userid = storeNumber(id);
-      if (!userid) continue;
+      if (!userid) {
+        ++skipped_;
+        continue;
+      }
       auto q = insert->query();
       q.bind(1, *userid);
       if (run(q) == Outcome::Failed) return false;
@@ -284,6 +308,7 @@ class Writer {
   const bool fromPoll_;
   Effects effects_;
   Error error_{0, {}};
+  int skipped_ = 0;
 };
 
 }  // namespace
@@ -293,14 +318,28 @@ void writeDatabase(Frame& frame, const json& list, int fromPoll) {
   LocalDatabase& db = *frame.globalDB;
   Writer writer(frame, db, fromPoll == 1);
   auto tx = Transaction::begin(db);
-  if (!tx) return;
+  if (!tx) {
+    consoleLine("local store: a reply could not be written and was dropped whole: " + tx.error().message);
+    return;
+  }
   for (const json& entry : list) {
     const json& name = field(entry, "databaseName");
     const json& data = field(entry, "databaseData");
     if (!name.is_string() || !data.is_array()) continue;
-    if (!writer.entry(name.get_ref<const std::string&>(), data)) return;  // rolls back
+    if (!writer.entry(name.get_ref<const std::string&>(), data)) {
+      consoleLine("local store: a reply could not be written and was dropped whole: " +
+                  writer.error().message);
+      return;  // the transaction rolls back
+    }
   }
-  if (!tx->commit()) return;
+  if (auto s = tx->commit(); !s) {
+    consoleLine("local store: a reply could not be written and was dropped whole: " + s.error().message);
+    return;
+  }
+  if (writer.skipped() > 0) {
+    consoleLine("local store: " + std::to_string(writer.skipped()) +
+                " records could not be stored and were skipped");
+  }
   const Effects& e = writer.effects();
   if (e.lastPrivateMessageID) frame.lastPrivateMessageID = *e.lastPrivateMessageID;
   if (e.privateMessageUpdate) frame.globalPrivateMessageUpdate = 1;
