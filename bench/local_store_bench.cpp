@@ -18,6 +18,7 @@
 #include "app/frame/local_schema.h"
 #include "app/frame/message_text_height.h"
 #include "app/frame/write_database.h"
+#include "support/app_harness.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ constexpr const char* kClear =
     "DELETE FROM userData; DELETE FROM openChatrooms;";
 
 void BM_WriteDatabase(benchmark::State& state) {
-  Frame frame;
+  qv::test::AppHarness harness;
+  Frame& frame = harness.frame();
   frame.globalDB.emplace(qv::Database::openInMemory().value());
   frame.globalFileDB.emplace(qv::Database::openInMemory().value());
   if (!qv::app::createLocalSchema(frame)) state.SkipWithError("schema");
@@ -177,7 +179,8 @@ void done(sqlite3_stmt* st) {
 
 void BM_BarePreparedInserts(benchmark::State& state) {
   // The memory schema, made the same way the store makes it.
-  Frame frame;
+  qv::test::AppHarness harness;
+  Frame& frame = harness.frame();
   frame.globalDB.emplace(qv::Database::openInMemory().value());
   frame.globalFileDB.emplace(qv::Database::openInMemory().value());
   (void)qv::app::createLocalSchema(frame);
@@ -289,7 +292,8 @@ BENCHMARK(BM_BarePreparedInserts)->Unit(benchmark::kMillisecond);
 
 // What a poll adds per text message: the height of its laid-out text.
 void BM_MeasureMessageText(benchmark::State& state) {
-  Frame frame;
+  qv::test::AppHarness harness;
+  Frame& frame = harness.frame();
   int i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(qv::app::privateMessageTextHeight(frame, text(i++ % 1000)));
   state.SetItemsProcessed(state.iterations());
@@ -298,7 +302,8 @@ BENCHMARK(BM_MeasureMessageText)->Unit(benchmark::kMicrosecond);
 
 // The whole poll write, measurement included (800 of the 1,000 messages are text).
 void BM_WriteDatabasePolled(benchmark::State& state) {
-  Frame frame;
+  qv::test::AppHarness harness;
+  Frame& frame = harness.frame();
   frame.globalDB.emplace(qv::Database::openInMemory().value());
   frame.globalFileDB.emplace(qv::Database::openInMemory().value());
   (void)qv::app::createLocalSchema(frame);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/frame/envelope.h"
+#include "app/frame/memory_to_file.h"
 #include "platform/display/text_image.h"
 #include "platform/system/codecs.h"
 
@@ -62,6 +63,7 @@ Frame::Frame(Platform& p)
       *this, [this](const HttpResponse& r) { backgroundRequestListener(*this, r); });
 
   // Units that fill in a hook do so here, once they exist.
+  hooks.dumpMemoryToFile = [this](int onlyInbox) { (void)app::dumpMemoryToFile(*this, onlyInbox); };
 }
 
 Frame::~Frame() {

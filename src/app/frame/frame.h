@@ -16,6 +16,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/font_offset.h"
 #include "app/frame/image_queue.h"
+#include "app/frame/local_database.h"
 #include "app/frame/platform.h"
 #include "platform/display/types.h"
 #include "platform/loop/handle.h"
@@ -113,7 +114,11 @@ class Frame {
   int advertismentShowing = 0;
   std::optional<std::string> userAgent;
 
-  // --- the store: `globalDB`, `globalFileDB` (and the file's path) go here.
+  // --- the store (local_schema.h, write_database.h, memory_to_file.h, local_store.h): this run's
+  // memory database and the user's database file, absent until the launch opens them, and the
+  // file's full path.
+  std::optional<LocalDatabase> globalDB, globalFileDB;
+  std::string globalFileDBPath;
 
   // --- the data poll's state goes here.
 

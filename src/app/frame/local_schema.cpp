@@ -86,4 +86,10 @@ std::optional<std::string> userDatabaseFileName(const nlohmann::json& userid) {
   return digits + "_quorvine_v" + std::to_string(globalDatabaseVersion) + ".sqlite";
 }
 
+std::optional<std::string> userDatabasePath(Frame& frame, const nlohmann::json& userid) {
+  auto name = userDatabaseFileName(userid);
+  if (!name) return std::nullopt;
+  return frame.platform.directories.pathFor(*name, BaseDir::Documents);
+}
+
 }  // namespace qv::app

@@ -24,5 +24,7 @@ Status createLocalSchema(Frame& frame);
 // ".sqlite". Only a plain number (digits alone, or a non-negative JSON integer) names a file;
 // any other id gives nothing.
 std::optional<std::string> userDatabaseFileName(const nlohmann::json& userid);
+// The full path of that file in the documents directory (what `globalFileDBPath` holds).
+std::optional<std::string> userDatabasePath(Frame& frame, const nlohmann::json& userid);
 
 }  // namespace qv::app

@@ -10,7 +10,6 @@
 #include "app/frame/message_text_height.h"
 #include "app/frame/store_values.h"
 #include "platform/store/transaction.h"
-#include "platform/system/console.h"
 
 namespace qv::app {
 
@@ -319,7 +318,8 @@ void writeDatabase(Frame& frame, const json& list, int fromPoll) {
   Writer writer(frame, db, fromPoll == 1);
   auto tx = Transaction::begin(db);
   if (!tx) {
-    consoleLine("local store: a reply could not be written and was dropped whole: " + tx.error().message);
+    frame.platform.console("local store: a reply could not be written and was dropped whole: " +
+                           tx.error().message);
     return;
   }
   for (const json& entry : list) {
@@ -327,18 +327,19 @@ void writeDatabase(Frame& frame, const json& list, int fromPoll) {
     const json& data = field(entry, "databaseData");
     if (!name.is_string() || !data.is_array()) continue;
     if (!writer.entry(name.get_ref<const std::string&>(), data)) {
-      consoleLine("local store: a reply could not be written and was dropped whole: " +
-                  writer.error().message);
+      frame.platform.console("local store: a reply could not be written and was dropped whole: " +
+                             writer.error().message);
       return;  // the transaction rolls back
     }
   }
   if (auto s = tx->commit(); !s) {
-    consoleLine("local store: a reply could not be written and was dropped whole: " + s.error().message);
+    frame.platform.console("local store: a reply could not be written and was dropped whole: " +
+                           s.error().message);
     return;
   }
   if (writer.skipped() > 0) {
-    consoleLine("local store: " + std::to_string(writer.skipped()) +
-                " records could not be stored and were skipped");
+    frame.platform.console("local store: " + std::to_string(writer.skipped()) +
+                           " records could not be stored and were skipped");
   }
   const Effects& e = writer.effects();
   if (e.lastPrivateMessageID) frame.lastPrivateMessageID = *e.lastPrivateMessageID;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/frame/memory_to_file.h"
+#include "app/frame/system_events.h"
 #include "app/frame/write_database.h"
 #include "store_fixture.h"
 
@@ -59,6 +60,15 @@ TEST_F(CopyTest, AnInboxOnlyCopyWritesInboxRowsAndTheNextFullCopyTheMessages) {
   EXPECT_EQ(file("SELECT serverid FROM privateMessages WHERE id > 5"),
             json::parse(R"([{"serverid":8},{"serverid":9}])"));
   EXPECT_EQ(integrity(filePath_), "ok");
+}
+
+TEST_F(CopyTest, ASuspendCopiesThisRunsMessagesIntoTheFile) {
+  frame.lastPrivateMessageID = 1;
+  writeDatabase(frame, json::array({entry("privateMessages", {message(2, 3), message(3, 4)})}), 1);
+  onSystemEvent(frame, "applicationSuspend");
+  EXPECT_EQ(file("SELECT serverid FROM privateMessages ORDER BY id"),
+            json::parse(R"([{"serverid":2},{"serverid":3}])"));
+  EXPECT_EQ(count(*frame.globalFileDB, "privateMessagesInbox"), 2);
 }
 
 TEST_F(CopyTest, AProcessKilledDuringACopyLeavesTheFileWithAllOfItOrNone) {

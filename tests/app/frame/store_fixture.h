@@ -1,16 +1,16 @@
 #pragma once
-// A frame with both local databases open and their schema made: the memory store and a user's
-// file in a fresh directory. Helpers read rows back as JSON and build the service's records.
+// A signed-in frame with both local databases open and their schema made: the memory store and
+// the user's file in the test's documents directory. Helpers read rows back as JSON and build the service's
+// records.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/frame/frame.h"
 #include "app/frame/local_database.h"
 #include "app/frame/local_schema.h"
+#include "support/app_harness.h"
 
 namespace qv::app::testing {
 
@@ -37,18 +37,10 @@ inline json rows(Database& db, const std::string& sql) {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv_store_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    filePath_ = (dir_ / "7_quorvine_v2.sqlite").string();
-    frame.globalUser.userid = 7;
+    harness.signIn(7);
+    filePath_ = userDatabasePath(frame, 7).value();
     openDatabases();
     ASSERT_TRUE(createLocalSchema(frame)) << "schema";
-  }
-  void TearDown() override {
-    frame.globalDB.reset();
-    frame.globalFileDB.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void openDatabases() {
@@ -74,8 +66,8 @@ class StoreTest : public ::testing::Test {
     return {{"databaseName", table}, {"databaseData", std::move(data)}};
   }
 
-  Frame frame;
-  std::filesystem::path dir_;
+  qv::test::AppHarness harness;
+  Frame& frame = harness.frame();
   std::string filePath_;
 };
 
