@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/frame/data_poll.h"
 #include "app/frame/envelope.h"
 #include "app/frame/memory_to_file.h"
 #include "platform/display/text_image.h"
@@ -64,11 +65,14 @@ Frame::Frame(Platform& p)
 
   // Units that fill in a hook do so here, once they exist.
   hooks.dumpMemoryToFile = [this](int onlyInbox) { (void)app::dumpMemoryToFile(*this, onlyInbox); };
+  hooks.enableGlobalPoll = [this] { enableGlobalPoll(*this); };
+  hooks.disableGlobalPoll = [this] { disableGlobalPoll(*this); };
 }
 
 Frame::~Frame() {
   // Listeners first, so that nothing reaches a half-destroyed frame.
   registrations_.cancelAll();
+  disableGlobalPoll(*this);
   requests_.reset();
 }
 

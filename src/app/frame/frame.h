@@ -120,7 +120,11 @@ class Frame {
   std::optional<LocalDatabase> globalDB, globalFileDB;
   std::string globalFileDBPath;
 
-  // --- the data poll's state goes here.
+  // --- the data poll (data_poll.h)
+  int globalPollEnabled = 0;
+  Handle globalPollTimer;    // the repeating tick, or none
+  Handle globalPollRequest;  // the dataPoll request in flight, or none
+  int64_t globalPollRequestStartTime = 0;  // when that request was sent, ms of the running clock
 
   // --- the picture download queue (image_queue.h)
   ImageDownloadState imageDownloadState;

@@ -1,0 +1,98 @@
+#pragma once
+// The app after a launch, for the data poll's tests: a signed-in user (7), both databases open
+// with their schema, `launchRequestCompleted` 1, recording screens for every screen the poll
+// knows, and counters on the screens' load-new-data calls. Helpers answer the newest poll
+// request and read the memory database back.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/frame/data_poll.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "app/frame/navigation.h"
+#include "support/app_harness.h"
+
+namespace qv::app::testing {
+
+using nlohmann::json;
+
+// Records as the service sends them: ids as numbers, message types as text.
+inline json privateMessage(int64_t serverid, int64_t userid, int userIsSender = 0, std::string text = "hi") {
+  return {{"serverid", serverid}, {"userid", userid},      {"userIsSender", userIsSender},
+          {"message", text},      {"messagetype", "0"},    {"timestamp", 1700000000 + serverid},
+          {"readStatus", 0},      {"recordingDuration", 0}};
+}
+inline json roomMessage(int64_t serverid, int64_t userid, std::string text = "hello room") {
+  return {{"serverid", serverid},
+          {"userid", userid},
+          {"message", text},
+          {"messagetype", "0"},
+          {"timestamp", 1700000000 + serverid}};
+}
+// A successful reply in `room` with nothing new.
+inline json quietReply(const std::string& room = "Lobby") {
+  return {{"status", 1}, {"currentChatroom", room}};
+}
+
+class DataPollTest : public ::testing::Test {
+ protected:
+  DataPollTest() {
+    for (const char* name :
+         {"launch", "login", "mainScene", "messageThread", "messagingInbox", "chatroomList"})
+      h.addScreen(name);
+    h.signIn(7);
+    Frame& f = h.frame();
+    f.globalDB.emplace(Database::openInMemory().value());
+    f.globalFileDB.emplace(Database::openInMemory().value());
+    EXPECT_TRUE(createLocalSchema(f));
+    f.launchRequestCompleted = 1;
+    f.globalMainSceneLoadNewData = [this] { ++told.main; };
+    f.globalMessageThreadLoadNewData = [this] { ++told.thread; };
+    f.globalChatroomListLoadNewData = [this] { ++told.roomList; };
+    f.globalMessagingInboxLoadNewData = [this] { ++told.inbox; };
+  }
+
+  Frame& f() { return h.frame(); }
+
+  // Opens a screen directly (no slide, no history entry).
+  void show(const std::string& name) {
+    f().platform.scenes.gotoScene(name);
+    h.settle();
+  }
+
+  int polls() const { return h.countRequests("dataPoll"); }
+  // The newest poll request's fields.
+  json lastPoll() const { return h.requestJson(h.findRequest("dataPoll")); }
+  // Answers the newest poll request (it must be pending).
+  void answer(const json& reply) {
+    int i = h.findRequest("dataPoll");
+    ASSERT_GE(i, 0);
+    ASSERT_TRUE(h.reply(i, reply));
+  }
+
+  json rows(const std::string& sql) {
+    json out = json::array();
+    auto st = f().globalDB->prepare(sql);
+    EXPECT_TRUE(st) << sql;
+    if (!st) return out;
+    auto q = st->query();
+    while (true) {
+      auto r = q.step();
+      if (!r || !*r) break;
+      json row = json::object();
+      for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
+      out.push_back(row);
+    }
+    return out;
+  }
+  int64_t count(const std::string& table) { return rows("SELECT COUNT(*) AS n FROM " + table)[0]["n"]; }
+
+  struct Told {
+    int main = 0, thread = 0, roomList = 0, inbox = 0;
+  } told;
+  test::AppHarness h;
+};
+
+}  // namespace qv::app::testing
