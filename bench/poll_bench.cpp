@@ -1,0 +1,204 @@
+// processPollResponse on a poll-sized reply (1,000 private messages, 200 users, 500 chat room
+// messages, 50 rooms, 60 room users) against its two parts done alone: decoding the same body
+// and writeDatabase (from the poll) of the same lists. The poll's own work on top of those two
+// should cost at most 0.3 of their sum.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/frame/data_poll.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "app/frame/write_database.h"
+#include "platform/system/json.h"
+#include "support/app_harness.h"
+
+namespace {
+
+using nlohmann::json;
+using qv::app::Frame;
+
+constexpr const char* kRoom = "Lobby";
+constexpr int64_t kCursor = 4999;
+
+std::string text(int i) {
+  static const char* words[] = {"hello", "are", "you", "&lt;there&gt;", "tonight", "it's",
+                                "fine",  "see", "ya"};
+  std::string s;
+  for (int w = 0; w < 3 + i % 12; ++w) s += std::string(words[(i + w) % 9]) + " ";
+  return s;
+}
+
+// The reply as the service sends it: ids as numbers, message types and a few counts as text.
+json pollReply() {
+  json pm = json::array(), users = json::array(), rooms = json::array(), chat = json::array(),
+       roomUsers = json::array();
+  for (int i = 0; i < 1000; ++i)
+    pm.push_back({{"serverid", kCursor + 1 + i},
+                  {"userid", 100 + i % 60},
+                  {"userIsSender", i % 3 == 0 ? 1 : 0},
+                  {"message", text(i)},
+                  {"messagetype", std::to_string(i % 5 == 4 ? 1 : 0)},
+                  {"timestamp", 1700000000 + i},
+                  {"readStatus", 0},
+                  {"recordingDuration", "0"}});
+  for (int i = 0; i < 200; ++i)
+    users.push_back({{"userid", 100 + i},
+                     {"username", "user" + std::to_string(i)},
+                     {"age", std::to_string(20 + i % 40)},
+                     {"sex", 1 + i % 2},
+                     {"location", "Town " + std::to_string(i)},
+                     {"joinDate", "2013-04-05"},
+                     {"profileMessage", text(i)},
+                     {"onlinestatus", i % 2},
+                     {"isIdle", 0},
+                     {"lastonline", 1700000000 + i},
+                     {"lastActivity", 1700000000 + i},
+                     {"currentroom", kRoom},
+                     {"profileimageid", std::to_string(9000 + i)},
+                     {"friendStatus", 0},
+                     {"ignoreStatus", 0},
+                     {"uploadCount", i % 7}});
+  for (int i = 0; i < 500; ++i)
+    chat.push_back({{"serverid", 80000 + i},
+                    {"userid", 100 + i % 200},
+                    {"message", text(i)},
+                    {"messagetype", std::to_string(i % 4)},
+                    {"timestamp", 1700000000 + i}});
+  for (int i = 0; i < 50; ++i)
+    rooms.push_back({{"serverid", 10 + i},
+                     {"chatroom", "Room " + std::to_string(i)},
+                     {"owner", "owner"},
+                     {"usercount", i}});
+  for (int i = 0; i < 60; ++i) roomUsers.push_back(100 + i);
+  return {{"status", 1},
+          {"currentChatroom", kRoom},
+          {"chatroomdata", {{"usercount", 60}, {"chatroomsLastID", 80499}, {"messages", chat}}},
+          {"activeUserCount", 321},
+          {"onlineFriendsCount", 4},
+          {"lastPrivateMessagePollID", kCursor},
+          {"lastUserUpdateID", 777},
+          {"chatroomUserList", roomUsers},
+          {"userData", users},
+          {"privatemessagedata", pm},
+          {"openChatrooms", rooms}};
+}
+
+// The same lists as the write list the poll builds from the reply.
+json writeList(const json& reply) {
+  auto entry = [](const char* table, const json& data) {
+    return json{{"databaseName", table}, {"databaseData", data}};
+  };
+  return json::array({entry("chatroomUserList", reply["chatroomUserList"]),
+                      entry("userData", reply["userData"]),
+                      entry("chatroomMessages", reply["chatroomdata"]["messages"]),
+                      entry("privateMessages", reply["privatemessagedata"]),
+                      entry("openChatrooms", reply["openChatrooms"])});
+}
+
+const std::string& replyBody() {
+  static const std::string body = pollReply().dump();
+  return body;
+}
+
+constexpr const char* kClear =
+    "DELETE FROM privateMessages; DELETE FROM privateMessagesInbox; DELETE FROM chatroomMessages;"
+    "DELETE FROM userData; DELETE FROM openChatrooms; DELETE FROM chatroomUserList;";
+
+// A signed-in frame after the launch, showing no screen, with both databases open.
+struct World {
+  qv::test::AppHarness h;
+  World() {
+    h.signIn(7);
+    Frame& f = h.frame();
+    f.globalDB.emplace(qv::Database::openInMemory().value());
+    f.globalFileDB.emplace(qv::Database::openInMemory().value());
+    if (!qv::app::createLocalSchema(f)) std::abort();
+    f.launchRequestCompleted = 1;
+    f.globalCurrentChatroom = kRoom;
+  }
+  // The state before each reply: empty tables, the cursor the reply was asked with, no flags.
+  void reset() {
+    Frame& f = h.frame();
+    (void)f.globalDB->exec(kClear);
+    f.lastPrivateMessageID = kCursor;
+    f.globalPrivateMessageUpdate = f.globalNewPrivateMessage = f.globalMainSceneLoadNewDataEnable = 0;
+  }
+};
+
+void BM_DecodeReply(benchmark::State& state) {
+  const std::string& body = replyBody();
+  for (auto _ : state) {
+    auto reply = qv::parseJsonObject(body);
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(BM_DecodeReply)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_WriteDatabaseFromPoll(benchmark::State& state) {
+  World w;
+  const json list = writeList(pollReply());
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+    qv::app::writeDatabase(w.h.frame(), list, 1);
+  }
+}
+BENCHMARK(BM_WriteDatabaseFromPoll)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_ProcessPollResponse(benchmark::State& state) {
+  World w;
+  const std::string& body = replyBody();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+    qv::app::processPollResponse(w.h.frame(), body);
+  }
+  if (w.h.frame().lastChatroomID != 80499) state.SkipWithError("the reply was not taken");
+}
+BENCHMARK(BM_ProcessPollResponse)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Prints the poll's cost against its two parts after the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The ratio, or 0 when one of the three did not run.
+  double ratio() const {
+    auto poll = times_.find("BM_ProcessPollResponse"), decode = times_.find("BM_DecodeReply"),
+         write = times_.find("BM_WriteDatabaseFromPoll");
+    if (poll == times_.end() || decode == times_.end() || write == times_.end()) return 0;
+    double parts = decode->second + write->second;
+    return parts > 0 ? poll->second / parts : 0;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (double r = reporter.ratio(); r > 0) {
+    std::printf("processPollResponse / (decoding + writeDatabase): %.3f (at most 1.3)\n", r);
+    if (r > 1.3) return 1;
+  }
+  return 0;
+}
