@@ -1,0 +1,309 @@
+// Poll replies from outside, into processPollResponse on a live store (one signed-in frame with
+// both databases open, kept across inputs). The first byte sets the frame's state (launch done,
+// private message cursor, showing screen) and the kind of input:
+//   - raw: the rest of the bytes are the body as they stand;
+//   - json: the rest, when it decodes as JSON, is put into a well-formed reply at a chosen key
+//     (or is the whole reply), so that odd values reach the handling behind the status check;
+//   - built: the rest drives a reply of the service's shape in which every key and record field
+//     may be missing, of its right type, or of any other type.
+// Nothing may crash or trip a sanitizer, a refusal must stop the poll and open `login`, and the
+// store must stay readable and intact.
+#include <QGuiApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/frame/data_poll.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "platform/system/json.h"
+#include "support/app_harness.h"
+
+namespace {
+
+using nlohmann::json;
+using qv::app::Frame;
+
+const char* const kScreens[] = {"mainScene", "messageThread", "chatroomList", "messagingInbox"};
+const char* const kTables[] = {"privateMessages", "privateMessagesInbox", "chatroomMessages",
+                               "friendsList",     "chatroomUserList",     "userData",
+                               "openChatrooms",   "userUploads"};
+
+// Reads the input a byte at a time; zeros once it is used up.
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  int64_t wide() {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | next();
+    return static_cast<int64_t>(v);
+  }
+  std::string_view rest() const {
+    return {reinterpret_cast<const char*>(data_ + pos_), pos_ < size_ ? size_ - pos_ : 0};
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+// Any JSON value, nested at most `depth` deep.
+json anyValue(Bytes& b, int depth = 2) {
+  switch (b.next() % 12) {
+    case 0:
+      return nullptr;
+    case 1:
+      return (b.next() & 1) != 0;
+    case 2:
+      return static_cast<int8_t>(b.next());
+    case 3:
+      return b.wide();
+    case 4: {
+      int64_t bits = b.wide();
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return d;
+    }
+    case 5: {
+      std::string s;
+      for (int n = b.next() % 16; n > 0; --n) s += static_cast<char>(b.next());
+      return s;
+    }
+    case 6:
+      return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next()));
+    case 7:
+      return "&lt;b&gt; it's &amp; \"quoted\"";
+    case 8:
+      return json::array();
+    case 9: {
+      json a = json::array();
+      if (depth > 0)
+        for (int n = b.next() % 4; n > 0; --n) a.push_back(anyValue(b, depth - 1));
+      return a;
+    }
+    case 10: {
+      json o = json::object();
+      if (depth > 0)
+        for (int n = b.next() % 3; n > 0; --n)
+          o[std::string(1, static_cast<char>('a' + b.next() % 26))] = anyValue(b, depth - 1);
+      return o;
+    }
+    default:
+      return static_cast<uint64_t>(b.wide());
+  }
+}
+
+// A key that is mostly of its right shape: missing, `good`, or any other value.
+void put(json& record, const char* key, Bytes& b, const json& good) {
+  switch (b.next() % 6) {
+    case 0:
+      return;
+    case 1:
+      record[key] = anyValue(b);
+      return;
+    default:
+      record[key] = good;
+  }
+}
+
+json smallId(Bytes& b) {
+  return b.next() % 24;
+}  // collides often, and 7 is the signed-in user
+
+json records(Bytes& b, const std::initializer_list<const char*>& keys,
+             const std::initializer_list<const char*>& texts) {
+  if (b.next() % 8 == 0) return anyValue(b);
+  json list = json::array();
+  for (int n = b.next() % 6; n > 0; --n) {
+    if (b.next() % 10 == 0) {
+      list.push_back(anyValue(b));
+      continue;
+    }
+    json r = json::object();
+    for (const char* k : keys) {
+      bool isText = false;
+      for (const char* t : texts) isText |= std::strcmp(t, k) == 0;
+      json good = std::strcmp(k, "messagetype") == 0 ? json(std::to_string(b.next() % 5))
+                  : isText                           ? json("text &lt;" + std::to_string(b.next()) + "&gt;")
+                                                     : smallId(b);
+      put(r, k, b, good);
+    }
+    list.push_back(std::move(r));
+  }
+  return list;
+}
+
+json builtReply(Bytes& b) {
+  json reply = json::object();
+  put(reply, "status", b, 1);
+  if (reply.contains("status") && reply["status"] != 1 && b.next() % 4 != 0) reply["status"] = 1;
+  const char* rooms[] = {"Lobby", "Night Owls", ""};
+  put(reply, "currentChatroom", b, rooms[b.next() % 3]);
+  json chat = json::object();
+  put(chat, "usercount", b, smallId(b));
+  put(chat, "chatroomsLastID", b, b.wide());
+  chat["messages"] = records(b, {"serverid", "userid", "message", "messagetype", "timestamp"}, {"message"});
+  put(reply, "chatroomdata", b, chat);
+  put(reply, "activeUserCount", b, smallId(b));
+  put(reply, "onlineFriendsCount", b, std::to_string(b.next()));
+  put(reply, "lastPrivateMessagePollID", b, smallId(b));
+  put(reply, "lastUserUpdateID", b, b.wide());
+  json roomUsers = json::array();
+  for (int n = b.next() % 5; n > 0; --n) roomUsers.push_back(b.next() % 3 == 0 ? anyValue(b) : smallId(b));
+  put(reply, "chatroomUserList", b, roomUsers);
+  put(reply, "userData", b,
+      records(b,
+              {"userid", "username", "age", "sex", "location", "joinDate", "profileMessage", "onlinestatus",
+               "isIdle", "lastonline", "lastActivity", "currentroom", "profileimageid", "friendStatus",
+               "ignoreStatus", "uploadCount"},
+              {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"}));
+  put(reply, "privatemessagedata", b,
+      records(b,
+              {"serverid", "userid", "userIsSender", "message", "messagetype", "timestamp", "readStatus",
+               "recordingDuration"},
+              {"message"}));
+  put(reply, "openChatrooms", b,
+      records(b, {"serverid", "chatroom", "owner", "usercount"}, {"chatroom", "owner"}));
+  return reply;
+}
+
+// A well-formed reply with `value` in the place that `slot` names (0: the whole reply).
+std::string placed(const json& value, int slot) {
+  json reply = {{"status", 1},
+                {"currentChatroom", "Lobby"},
+                {"chatroomdata", {{"usercount", 2}, {"chatroomsLastID", 9}, {"messages", json::array()}}},
+                {"lastPrivateMessagePollID", 5},
+                {"privatemessagedata", json::array()}};
+  static const char* const kKeys[] = {"status",
+                                      "currentChatroom",
+                                      "chatroomdata",
+                                      "activeUserCount",
+                                      "lastUserUpdateID",
+                                      "chatroomUserList",
+                                      "userData",
+                                      "privatemessagedata",
+                                      "openChatrooms",
+                                      "onlineFriendsCount",
+                                      "lastPrivateMessagePollID"};
+  constexpr int kKeyCount = sizeof kKeys / sizeof kKeys[0];
+  slot %= kKeyCount + 4;
+  if (slot == 0) return qv::toJsonText(value);
+  if (slot <= kKeyCount - 1)
+    reply[kKeys[slot]] = value;
+  else if (slot == kKeyCount)
+    reply["chatroomdata"]["messages"] = json::array({value});
+  else if (slot == kKeyCount + 1)
+    reply["privatemessagedata"] = json::array({value});
+  else if (slot == kKeyCount + 2)
+    reply["chatroomdata"]["chatroomsLastID"] = value;
+  else
+    reply["chatroomdata"]["messages"] = value;
+  return qv::toJsonText(reply);
+}
+
+struct World {
+  qv::test::AppHarness h;
+  int runs = 0;
+  World() {
+    for (const char* name :
+         {"launch", "login", "mainScene", "messageThread", "messagingInbox", "chatroomList"})
+      h.addScreen(name);
+    h.signIn(7);
+    Frame& f = h.frame();
+    f.globalDB.emplace(qv::Database::openInMemory().value());
+    f.globalFileDB.emplace(qv::Database::openInMemory().value());
+    if (!qv::app::createLocalSchema(f)) std::abort();
+    int* told = new int(0);  // the screens' calls only count
+    f.globalMainSceneLoadNewData = f.globalMessageThreadLoadNewData = f.globalChatroomListLoadNewData =
+        f.globalMessagingInboxLoadNewData = [told] { ++*told; };
+  }
+
+  // Every table answers a query, and the database is intact.
+  void checkStore() {
+    qv::Database& db = *h.frame().globalDB;
+    for (const char* table : kTables) {
+      auto st = db.prepare(std::string("SELECT COUNT(*) FROM ") + table);
+      if (!st) std::abort();
+      auto q = st->query();
+      auto row = q.step();
+      if (!row || !*row) std::abort();
+    }
+    if (++runs % 64 == 0) {
+      auto st = db.prepare("PRAGMA integrity_check");
+      if (!st) std::abort();
+      auto q = st->query();
+      auto row = q.step();
+      if (!row || !*row || q.text(0) != "ok") std::abort();
+      std::string clear;
+      for (const char* table : kTables) clear += std::string("DELETE FROM ") + table + ";";
+      if (!db.exec(clear)) std::abort();
+    }
+  }
+};
+
+World& world() {
+  static World* w = new World();
+  return *w;
+}
+
+}  // namespace
+
+// Qt stays up to the end of the process, so the font configuration it loaded is still held when the
+// leak check runs at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Kept to the end of the process: tearing Qt down in the exit handlers is not safe.
+  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
+  (void)app;
+  world();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World& w = world();
+  Frame& f = w.h.frame();
+  Bytes b(data, size);
+  const uint8_t mode = b.next();
+  f.launchRequestCompleted = mode & 1;
+  f.lastPrivateMessageID = (mode & 2) != 0 ? 0 : 1000;
+  f.platform.scenes.gotoScene(kScreens[(mode >> 2) & 3]);
+  w.h.settle();
+  f.globalPollEnabled = 1;
+
+  std::string body;
+  switch ((mode >> 4) % 3) {
+    case 0:
+      body = std::string(b.rest());
+      break;
+    case 1: {
+      const int slot = b.next();
+      auto value = qv::parseJson(b.rest());
+      body = placed(value ? *value : json(std::string(b.rest())), slot);
+      break;
+    }
+    default:
+      body = qv::toJsonText(builtReply(b));
+  }
+
+  qv::app::processPollResponse(f, body);
+
+  auto reply = qv::parseJsonObject(body);
+  if (reply) {
+    auto status = reply->find("status");
+    bool refused = status == reply->end() || !status->is_number() || *status != 1;
+    if (refused && (f.globalPollEnabled != 0 || w.h.currentScreen() != "login")) std::abort();
+  }
+  w.checkStore();
+  return 0;
+}
