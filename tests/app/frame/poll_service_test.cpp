@@ -1,0 +1,171 @@
+// The data poll against the stand-in service over loopback HTTP: after a launch, what
+// another user posts reaches the store with the next tick, and the cursors move on. The poll's
+// ticks run on the manual clock; only the network is waited for.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/frame/data_poll.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "platform/net/qt_http_client.h"
+#include "platform/system/codecs.h"
+#include "platform/system/json.h"
+#include "support/app_harness.h"
+#include "support/service_process.h"
+
+namespace qv::app {
+namespace {
+
+using nlohmann::json;
+
+class PollServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(service.running()) << service.errors();
+    h = std::make_unique<test::AppHarness>(network, service.baseAddress());
+    h->addScreen("chatroomList");
+    frame = &h->frame();
+  }
+  void TearDown() override {
+    if (frame) disableGlobalPoll(*frame);
+  }
+
+  // One enveloped request to the data endpoint, waited for; the reply (null when there is none).
+  json call(json request) {
+    json reply;
+    bool done = false;
+    Handle sent = postEnvelope(*frame, request, [&](const HttpResponse& r) {
+      done = true;
+      if (auto o = replyObject(r)) reply = *o;
+    });
+    EXPECT_TRUE(test::spinUntil([&] { return done; })) << "no reply to " << request.value("action", "");
+    return reply;
+  }
+  json login(const std::string& username, const std::string& password) {
+    json reply = call({{"action", "login"}, {"username", username}, {"password", md5Hex(password)}});
+    EXPECT_EQ(reply.value("status", 0), 1) << username;
+    return reply;
+  }
+  json as(const json& session, const std::string& subaction, json fields) {
+    fields["action"] = "datarequest";
+    fields["subaction"] = subaction;
+    fields["userid"] = session["userid"];
+    fields["token"] = session["token"];
+    return call(std::move(fields));
+  }
+
+  // What the launch leaves behind: the saved user, both databases open, the launch completed, the
+  // first screen showing and the poll running.
+  void launchAs(const json& session) {
+    Frame& f = *frame;
+    f.globalUser.userid = session["userid"];
+    f.globalUser.token = session["token"];
+    f.globalUser.username = session["username"];
+    f.globalUser.profileimageid = session["profileimageid"];
+    auto path = userDatabasePath(f, f.globalUser.userid);
+    ASSERT_TRUE(path);
+    f.globalFileDBPath = *path;
+    f.globalDB.emplace(Database::openInMemory().value());
+    f.globalFileDB.emplace(Database::open(*path).value());
+    ASSERT_TRUE(createLocalSchema(f));
+    f.launchRequestCompleted = 1;
+    f.platform.scenes.gotoScene("chatroomList");
+    h->settle();
+    f.globalChatroomListLoadNewData = [this] { ++listTold; };
+    enableGlobalPoll(f);
+  }
+  // Waits for the reply of the poll request in flight.
+  void awaitPoll() {
+    ASSERT_TRUE(frame->globalPollRequest.active()) << "a poll request is in flight";
+    EXPECT_TRUE(test::spinUntil([&] { return !frame->globalPollRequest.active(); }));
+  }
+
+  json rows(const std::string& sql) {
+    json out = json::array();
+    auto st = frame->globalDB->prepare(sql);
+    EXPECT_TRUE(st) << sql;
+    if (!st) return out;
+    auto q = st->query();
+    while (true) {
+      auto r = q.step();
+      if (!r || !*r) break;
+      json row = json::object();
+      for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
+      out.push_back(row);
+    }
+    return out;
+  }
+
+  test::ServiceProcess service;
+  QtHttpClient network;
+  std::unique_ptr<test::AppHarness> h;
+  Frame* frame = nullptr;
+  int listTold = 0;
+};
+
+TEST_F(PollServiceTest, AnotherUsersMessagesReachTheStoreWithinOnePollPeriod) {
+  json alice = login("alice", "alice1234");
+  json bob = login("bob", "bob12345");
+  ASSERT_EQ(as(bob, "joinChatroom", {{"chatroom", "General Chat"}}).value("status", 0), 1);
+
+  launchAs(alice);
+  awaitPoll();
+  Frame& f = *frame;
+  EXPECT_EQ(f.globalCurrentChatroom, "General Chat");
+  const int64_t roomCursor = f.lastChatroomID, privateCursor = f.lastPrivateMessageID;
+  const int64_t userCursor = f.lastUserUpdateID;
+  const int toldBefore = listTold;
+  EXPECT_GT(roomCursor, 0) << "the room's history came with the first poll";
+  EXPECT_GT(privateCursor, 0) << "and the conversations";
+  EXPECT_GT(rows("SELECT COUNT(*) AS n FROM chatroomMessages")[0]["n"], 0);
+
+  json sent = as(bob, "sendChatroomMessage", {{"message", "Evening, all &lt;3"}, {"messageType", 0}});
+  ASSERT_EQ(sent.value("status", 0), 1);
+  sent = as(bob, "sendPrivateMessage",
+            {{"recipient", alice["userid"]}, {"message", "Up for a game?"}, {"messageType", 0}});
+  ASSERT_EQ(sent.value("status", 0), 1);
+
+  h->advance(kGlobalPollPeriod);
+  awaitPoll();
+
+  json room = rows("SELECT serverid, userid, message FROM chatroomMessages ORDER BY id DESC LIMIT 1");
+  ASSERT_EQ(room.size(), 1u);
+  EXPECT_EQ(room[0]["userid"], bob["userid"]);
+  EXPECT_EQ(room[0]["message"], "Evening, all <3");
+  EXPECT_GT(f.lastChatroomID, roomCursor);
+  EXPECT_EQ(room[0]["serverid"], f.lastChatroomID);
+
+  json pm = rows(
+      "SELECT serverid, userid, userIsSender, message, readStatus FROM privateMessages ORDER BY id DESC "
+      "LIMIT 1");
+  ASSERT_EQ(pm.size(), 1u);
+  EXPECT_EQ(pm[0]["userid"], bob["userid"]);
+  EXPECT_EQ(pm[0]["userIsSender"], 0);
+  EXPECT_EQ(pm[0]["message"], "Up for a game?");
+  EXPECT_EQ(pm[0]["readStatus"], 0) << "a new message arrives unread";
+  EXPECT_GT(f.lastPrivateMessageID, privateCursor);
+  EXPECT_EQ(pm[0]["serverid"], f.lastPrivateMessageID);
+  EXPECT_GE(f.lastUserUpdateID, userCursor);
+  EXPECT_EQ(rows("SELECT userid FROM privateMessagesInbox WHERE userid = " + bob["userid"].dump()).size(),
+            1u);
+
+  EXPECT_EQ(listTold, toldBefore + 1) << "the showing room list was told about the private message";
+  EXPECT_EQ(f.globalMainSceneLoadNewDataEnable, 1) << "kept for the main screen";
+
+  // The next poll carries the new cursors, so nothing comes twice.
+  h->advance(kGlobalPollPeriod);
+  awaitPoll();
+  EXPECT_EQ(
+      rows("SELECT COUNT(*) AS n FROM privateMessages WHERE serverid = " + pm[0]["serverid"].dump())[0]["n"],
+      1);
+  EXPECT_EQ(rows("SELECT COUNT(*) AS n FROM chatroomMessages WHERE serverid = " +
+                 room[0]["serverid"].dump())[0]["n"],
+            1);
+}
+
+}  // namespace
+}  // namespace qv::app
