@@ -188,6 +188,7 @@ const std::vector<Asset>& assets() {
       {"androidBackArrow.png", 36, 36, backArrow},
       {"androidLinesWhite.png", 36, 36, menuLines},
       {"quorvineLogo.png", 128, 128, logo},
+      {"largeLogo.png", 256, 256, logo},
       {"messagingButton.png", 64, 64, messaging},
       {"createChatroom.png", 64, 64, createChatroom},
       {"delete.png", 64, 64, deleteIcon},
