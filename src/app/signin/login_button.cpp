@@ -1,0 +1,37 @@
+#include "app/signin/login_button.h"
+
+#include "app/frame/frame.h"
+#include "platform/input/touch.h"
+
+namespace qv::app {
+
+float loginScreenButtonWidth(const Frame& frame, const std::string& style) {
+  float right = frame.screen.right;
+  if (style == "loginScreen") return right / 2 - 15;
+  if (style == "forgotPasswordButton") return right - 20;
+  return right - 80;  // "welcomeScreen" and the update page's default
+}
+
+GroupPtr createLoginScreenButton(Frame& frame, const std::string& label, const std::string& style,
+                                 std::function<void()> action) {
+  float w = loginScreenButtonWidth(frame, style);
+  auto button = Group::make();
+  button->name = label;
+  auto back = Rect::make(0, 0, w, kLoginButtonHeight);
+  back->setFillColor(rgb(30, 144, 255));
+  back->setTouchListener([action = std::move(action)](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Ended && action) {
+      auto fn = action;  // the action may take the button away
+      fn();
+    }
+    return true;
+  });
+  button->insert(back);
+  auto text = Text::make(label, 0, 0, frame.fontStandard, 20);
+  text->setColor(rgb(255, 255, 255));
+  button->insert(text);
+  frame._f.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
+  return button;
+}
+
+}  // namespace qv::app

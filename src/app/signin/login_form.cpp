@@ -1,0 +1,275 @@
+#include "app/signin/login_form.h"
+
+#include "app/frame/constants.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/loading_indicator.h"
+#include "app/frame/options.h"
+#include "app/signin/login_button.h"
+#include "platform/input/touch.h"
+#include "platform/system/codecs.h"
+#include "platform/system/open_link.h"
+
+namespace qv::app {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr float kLogoSize = 90;
+constexpr float kBoxHeight = 38;
+constexpr float kBoxBorderWidth = 3;
+constexpr float kGap = 10;
+const Color kBoxBorder = rgb(100, 100, 100);
+const Color kMirrorColor = rgb(70, 70, 70);
+
+// What the user is told when a reply claims success but names no usable user.
+constexpr const char* kUnusableReply = "The service sent a reply that could not be used. Please try again.";
+
+bool statusIsOne(const json& reply) {
+  auto it = reply.find("status");
+  return it != reply.end() && it->is_number() && *it == 1;
+}
+
+float logoTop(const Frame& f) {
+  return f.statusBarScreenTop + 15;
+}
+float usernameTop(const Frame& f) {
+  return logoTop(f) + kLogoSize + kGap;
+}
+float passwordTop(const Frame& f) {
+  return usernameTop(f) + kBoxHeight + kGap;
+}
+float buttonsTop(const Frame& f) {
+  return passwordTop(f) + kBoxHeight + kGap;
+}
+
+}  // namespace
+
+LoginForm::LoginForm(Frame& frame, CursorBlink& blink, std::function<void()> back,
+                     const std::optional<SavedLogin>& saved)
+    : frame_(frame), blink_(blink), back_(std::move(back)) {
+  if (saved) {
+    if (saved->username) {
+      usernamePlaceholder_ = *saved->username;
+      values_.username = *saved->username;
+    }
+    if (saved->password) heldDigest_ = saved->password;
+    values_.charCount = saved->charCount;
+    passwordPlaceholder_ = stars(static_cast<size_t>(saved->charCount));
+  }
+  build();
+}
+
+LoginForm::~LoginForm() = default;
+
+void LoginForm::build() {
+  Frame& f = frame_;
+  const float width = f.screen.right - 20;
+  view_ = Group::make();
+  view_->name = "loginForm";
+  view_->setPosition(f.screen.right, 0);
+  baseY_ = 0;
+
+  auto logo = Image::make("assets/largeLogo.png", BaseDir::Resources, kLogoSize, kLogoSize);
+  logo->setReferencePoint(Anchor::TopLeft);
+  logo->setPosition(0, logoTop(f));
+  view_->insert(logo);
+  auto title = Text::make("Quorvine Login", 0, 0, f.fontStandard, 25);
+  title->setColor(rgb(255, 255, 255));
+  view_->insert(title);
+  f._f.setPosition(*title, kLogoSize + kGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
+
+  usernameBox_ = makeBox("loginUsernameBox", usernameTop(f), kLoginUsername);
+  usernameMirror_ = makeMirror(usernameTop(f), usernamePlaceholder_);
+  passwordBox_ = makeBox("loginPasswordBox", passwordTop(f), kLoginPassword);
+  passwordMirror_ = makeMirror(passwordTop(f), passwordPlaceholder_);
+  mask_ = std::make_unique<PasswordMask>(f.platform.loop, passwordMirror_);
+
+  auto cancel = createLoginScreenButton(f, "Cancel", "loginScreen", [this] {
+    if (auto back = back_) back();
+  });
+  cancel->setPosition(0, buttonsTop(f));
+  view_->insert(cancel);
+  auto login = createLoginScreenButton(f, "Login", "loginScreen", [this] { submitLogin(); });
+  login->setPosition(width - loginScreenButtonWidth(f, "loginScreen"), buttonsTop(f));
+  view_->insert(login);
+  auto forgot =
+      createLoginScreenButton(f, "Forgot Password", "forgotPasswordButton", [this] { openForgotPassword(); });
+  forgot->setPosition(0, buttonsTop(f) + kLoginButtonHeight + kGap);
+  view_->insert(forgot);
+}
+
+std::shared_ptr<Rect> LoginForm::makeBox(const std::string& name, float top, const std::string& field) {
+  // The border is drawn inside the box's edge (a stroke straddles the outline it follows).
+  const float inset = kBoxBorderWidth / 2;
+  auto box = Rect::make(inset, top + inset, frame_.screen.right - 20 - kBoxBorderWidth,
+                        kBoxHeight - kBoxBorderWidth);
+  box->name = name;
+  box->setFillColor(rgb(255, 255, 255));
+  box->setStroke(Paint::solid(kBoxBorder), kBoxBorderWidth);
+  box->setTouchListener([this, field](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Ended) focusLoginField(field);
+    return true;
+  });
+  view_->insert(box);
+  return box;
+}
+
+std::shared_ptr<Text> LoginForm::makeMirror(float boxTop, const std::string& placeholder) {
+  // The mirror text stays inside its box, however long it grows.
+  const float width = frame_.screen.right - 20;
+  auto clip = Group::make();
+  clip->setClip(Bounds{kBoxBorderWidth, boxTop + kBoxBorderWidth, width - kBoxBorderWidth,
+                       boxTop + kBoxHeight - kBoxBorderWidth});
+  view_->insert(clip);
+  auto mirror = Text::make(placeholder, 0, 0, frame_.fontStandard, 16);
+  mirror->setColor(kMirrorColor);
+  clip->insert(mirror);
+  frame_._f.setPosition(*mirror, kGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
+  return mirror;
+}
+
+float LoginForm::raiseDistance() const {
+  return usernameTop(frame_) - frame_.statusBarScreenTop - 10;
+}
+
+void LoginForm::restorePlaceholder(const std::shared_ptr<Text>& mirror) {
+  if (mirror == usernameMirror_ && mirror->text().empty()) mirror->setText(usernamePlaceholder_);
+  if (mirror == passwordMirror_ && mirror->text().empty()) mirror->setText(passwordPlaceholder_);
+}
+
+void LoginForm::focusLoginField(const std::string& name) {
+  hidden_.reset();
+  if (raised_ == 0) {
+    TransitionSpec up;
+    up.time = globalTransitionTime;
+    up.y = baseY_ - raiseDistance();
+    raise_ = frame_.platform.transitions.to(view_, std::move(up));
+    raised_ = 1;
+  }
+  if (std::shared_ptr<Text> previous = blink_.stop()) restorePlaceholder(previous);
+
+  const bool password = name == kLoginPassword;
+  hidden_ = std::make_unique<HiddenEntryField>(
+      frame_, password ? "go" : "next",
+      [this, name](const TextFieldEvent& e) { loginInputListener(name, e); });
+  focused_ = name;
+
+  const std::shared_ptr<Text>& mirror = password ? passwordMirror_ : usernameMirror_;
+  blink_.start(mirror);
+  submitGuard_ = 0;
+  mirror->setText(kCursorSuffix);
+  hidden_->takeFocus();
+}
+
+void LoginForm::releaseLoginField() {
+  hidden_.reset();
+  if (std::shared_ptr<Text> previous = blink_.stop()) restorePlaceholder(previous);
+  submitGuard_ = 0;
+  dropKeyboardFocus(frame_);
+  focused_.clear();
+}
+
+void LoginForm::lowerLoginForm() {
+  TransitionSpec down;
+  down.time = globalTransitionTime;
+  down.y = baseY_;
+  raise_ = frame_.platform.transitions.to(view_, std::move(down));
+  raised_ = 0;
+}
+
+void LoginForm::loginInputListener(const std::string& name, const TextFieldEvent& event) {
+  const bool password = name == kLoginPassword;
+  if (event.phase == TextFieldPhase::Submitted) {
+    if (!password) {
+      focusLoginField(kLoginPassword);
+    } else if (submitGuard_ == 0) {
+      submitLogin();
+      submitGuard_ = 1;
+    }
+    return;
+  }
+  if (event.phase != TextFieldPhase::Editing) return;
+  if (password) {
+    edited_ = 1;
+    mask_->keystroke(event.text);
+    heldDigest_ = md5Hex(event.text);
+  } else {
+    usernameMirror_->setText(event.text);
+  }
+}
+
+void LoginForm::submitLogin() {
+  usernameMirror_->setText(mirrorValue(usernameMirror_->text()));
+  passwordMirror_->setText(mirrorValue(passwordMirror_->text()));
+
+  std::string username = usernameMirror_->text();
+  if (username.empty()) username = usernamePlaceholder_;
+  values_.username = username;
+  values_.digest = heldDigest_;
+  if (edited_ == 1) values_.charCount = static_cast<int64_t>(mask_->held().size());
+
+  if (username.empty() || username == "Username") {
+    displayServerError(frame_, "login", "You didn't enter a username.");
+    return;
+  }
+  json fields = {{"action", "login"},
+                 {"username", values_.username},
+                 {"deviceType", globalDeviceType},
+                 {"deviceLanguageCode", frame_.platform.device.languageCode()}};
+  if (values_.digest) fields["password"] = *values_.digest;
+  loginRequest(std::move(fields));
+}
+
+void LoginForm::loginRequest(json fields) {
+  showCustomLoadingIndicator(frame_, std::string("Logging In"), 0, 1);
+  uint64_t id = nextRequest_++;
+  Handle h = postEnvelope(frame_, fields, [this, id](const HttpResponse& r) {
+    requests_.erase(id);
+    loginListener(r);
+  });
+  requests_.emplace(id, std::move(h));
+}
+
+void LoginForm::loginListener(const HttpResponse& response) {
+  if (handedOver_) return;
+  hideCustomLoadingIndicator(frame_);
+  std::optional<json> reply = replyObject(response);
+  if (!reply) {
+    submitGuard_ = 0;
+    return;
+  }
+  const json userid = reply->value("userid", json());
+  if (!statusIsOne(*reply) || !isPlainUserId(userid)) {
+    submitGuard_ = 0;
+    auto reason = reply->find("failureReason");
+    std::string text = reason != reply->end() && reason->is_string() ? reason->get<std::string>() : "";
+    if (statusIsOne(*reply)) text = kUnusableReply;
+    displayServerError(frame_, "login", text);
+    return;
+  }
+
+  frame_.alwaysLaunchLoginScreenProcessed = 1;
+  releaseLoginField();
+  CredentialsStore& store = frame_.platform.credentials;
+  if (optionOn(frame_, "saveUsernameAndPassword") &&
+      !writeSavedLogin(store, values_.username, values_.digest, values_.charCount))
+    frame_.platform.console("the saved login could not be written");
+  if (!writeSavedSignIn(store, *reply)) frame_.platform.console("the saved sign-in could not be written");
+
+  handedOver_ = true;
+  SceneOptions o;
+  o.effect = SceneEffect::None;
+  o.time = 0;
+  o.params = {{"wasLogin", 1}};
+  frame_.platform.scenes.gotoScene(kLaunchScene, std::move(o));
+}
+
+void LoginForm::openForgotPassword() {
+  const std::string& base = frame_.platform.settings.serviceBase;
+  if (base.empty() || !openLink(base + kForgotPasswordPath))
+    frame_.platform.console("the forgot-password page could not be opened");
+}
+
+}  // namespace qv::app
