@@ -154,7 +154,10 @@ void processPollResponse(Frame& frame, std::string_view body) {
   take(frame.activeUserCountGlobal, field(reply, "activeUserCount"));
   take(frame.onlineFriendsCountGlobal, field(reply, "onlineFriendsCount"));
   // The private message cursor is set before the write, which reads it and then moves it on to
-  // the last message it stores.
+  // the last message it stores. When the write is dropped whole, the cursors go back to where they
+  // were, so that the next poll asks for the same rows again instead of skipping them.
+  const int64_t privateCursor = frame.lastPrivateMessageID, roomCursor = frame.lastChatroomID,
+                userCursor = frame.lastUserUpdateID;
   take(frame.lastPrivateMessageID, field(reply, "lastPrivateMessagePollID"));
   take(frame.lastChatroomID, field(chat, "chatroomsLastID"));
   take(frame.lastUserUpdateID, field(reply, "lastUserUpdateID"));
@@ -166,7 +169,11 @@ void processPollResponse(Frame& frame, std::string_view body) {
     addEntry(list, "chatroomMessages", member(*roomData, "messages"));
   addEntry(list, "privateMessages", member(reply, "privatemessagedata"));
   addEntry(list, "openChatrooms", member(reply, "openChatrooms"));
-  writeDatabase(frame, list, 1);
+  if (!writeDatabase(frame, list, 1)) {
+    frame.lastPrivateMessageID = privateCursor;
+    frame.lastChatroomID = roomCursor;
+    frame.lastUserUpdateID = userCursor;
+  }
 
   dispatch(frame);
 }

@@ -312,15 +312,16 @@ class Writer {
 
 }  // namespace
 
-void writeDatabase(Frame& frame, const json& list, int fromPoll) {
-  if (!frame.globalDB || !list.is_array()) return;
+bool writeDatabase(Frame& frame, const json& list, int fromPoll) {
+  if (!frame.globalDB) return false;
+  if (!list.is_array()) return true;
   LocalDatabase& db = *frame.globalDB;
   Writer writer(frame, db, fromPoll == 1);
   auto tx = Transaction::begin(db);
   if (!tx) {
     frame.platform.console("local store: a reply could not be written and was dropped whole: " +
                            tx.error().message);
-    return;
+    return false;
   }
   for (const json& entry : list) {
     const json& name = field(entry, "databaseName");
@@ -329,13 +330,13 @@ void writeDatabase(Frame& frame, const json& list, int fromPoll) {
     if (!writer.entry(name.get_ref<const std::string&>(), data)) {
       frame.platform.console("local store: a reply could not be written and was dropped whole: " +
                              writer.error().message);
-      return;  // the transaction rolls back
+      return false;  // the transaction rolls back
     }
   }
   if (auto s = tx->commit(); !s) {
     frame.platform.console("local store: a reply could not be written and was dropped whole: " +
                            s.error().message);
-    return;
+    return false;
   }
   if (writer.skipped() > 0) {
     frame.platform.console("local store: " + std::to_string(writer.skipped()) +
@@ -346,6 +347,7 @@ void writeDatabase(Frame& frame, const json& list, int fromPoll) {
   if (e.privateMessageUpdate) frame.globalPrivateMessageUpdate = 1;
   if (e.newPrivateMessage) frame.globalNewPrivateMessage = 1;
   if (e.mainSceneLoadNewData) frame.globalMainSceneLoadNewDataEnable = 1;
+  return true;
 }
 
 }  // namespace qv::app

@@ -14,7 +14,8 @@ class Frame;
 // messages then get their text height, and other users' chat room messages raise
 // `globalMainSceneLoadNewDataEnable`. Entries of unknown tables or without a list are ignored; a
 // record that cannot be stored is skipped and the rest written. When the write fails as a whole
-// it rolls back, and neither the cursor nor a flag moves.
-void writeDatabase(Frame& frame, const nlohmann::json& list, int fromPoll = 0);
+// it rolls back, and neither the cursor nor a flag moves; the result is then false (also when
+// there is no memory database to write into), so that a caller can keep its own cursors.
+bool writeDatabase(Frame& frame, const nlohmann::json& list, int fromPoll = 0);
 
 }  // namespace qv::app

@@ -77,6 +77,20 @@ TEST_F(DataPollTest, TheFirstPollOfAnEmptyStoreStoresItsPrivateMessagesRead) {
   EXPECT_EQ(f().lastPrivateMessageID, 91);
 }
 
+TEST_F(DataPollTest, AReplyTheStoreDropsWholeLeavesTheCursorsSoTheNextPollAsksAgain) {
+  show("chatroomList");
+  f().lastPrivateMessageID = 80;
+  f().lastChatroomID = 400;
+  f().lastUserUpdateID = 5000;
+  ASSERT_TRUE(f().globalDB->exec("DROP TABLE openChatrooms"));
+  processPollResponse(f(), fullReply().dump());
+
+  EXPECT_EQ(count("privateMessages"), 0) << "rolled back";
+  EXPECT_EQ(f().lastPrivateMessageID, 80);
+  EXPECT_EQ(f().lastChatroomID, 400);
+  EXPECT_EQ(f().lastUserUpdateID, 5000);
+}
+
 TEST_F(DataPollTest, WhatAReplyLacksStaysAsItWas) {
   f().chatroomUserCountGlobal = 5;
   f().activeUserCountGlobal = 6;
