@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/data_poll.h"
 #include "app/signin/saved_login.h"
 #include "signin_fixture.h"
 
@@ -9,16 +10,15 @@ namespace qv::app::test {
 namespace {
 
 struct LoginSceneTest : SignInTest {
-  int pollStops = 0;
-  LoginSceneTest() {
-    f().hooks.disableGlobalPoll = [this] { ++pollStops; };
-  }
+  // A signed-in user with the poll running and a poll request in flight.
   void seedSession() {
     h.signIn(41, "leaving-token", "leaver", "3");
     f().lastChatroomID = 900;
     f().lastPrivateMessageID = 77;
     f().alwaysLaunchLoginScreenProcessed = 1;
     ASSERT_TRUE(h.credentials().write(kSavedSignInFile, {{"userid", 41}, {"token", "leaving-token"}}).ok());
+    enableGlobalPoll(f());
+    ASSERT_TRUE(h.http().isPending(h.findRequest("dataPoll")));
   }
 };
 
@@ -30,12 +30,13 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
     h.settle();
     seedSession();
     int requestsBefore = h.http().count();
-    int stopsBefore = pollStops;
+    int poll = h.findRequest("dataPoll");
     openLogin();
 
     EXPECT_EQ(h.currentScreen(), "login");
     EXPECT_FALSE(h.scenes().isLoaded("mainScene")) << "every other screen is removed";
-    EXPECT_EQ(pollStops, stopsBefore + 1);
+    EXPECT_EQ(f().globalPollEnabled, 0) << "the poll is stopped";
+    EXPECT_TRUE(h.http().isCancelled(poll)) << "with its request in flight";
     EXPECT_EQ(f().lastChatroomID, 0);
     EXPECT_EQ(f().lastPrivateMessageID, 0);
     EXPECT_EQ(f().alwaysLaunchLoginScreenProcessed, 0);
@@ -56,6 +57,9 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
       EXPECT_EQ(h.http().last().url, f().globalDataRequestAddress);
       h.http().fail(h.http().count() - 1);  // ignored
     }
+    int sent = h.http().count();
+    h.advance(4000);
+    EXPECT_EQ(h.http().count(), sent) << "no further poll ticks";
     leaveLogin();
   }
 }
