@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/frame/local_schema.h"
 #include "platform/system/credentials.h"
 
 namespace qv::app {
@@ -48,16 +49,7 @@ bool deleteSavedLogin(CredentialsStore& store) {
   return store.remove(kSavedLoginFile);
 }
 
-bool isPlainUserId(const json& userid) {
-  if (userid.is_number_unsigned()) return true;
-  if (userid.is_number_integer()) return userid.get<int64_t>() >= 0;
-  if (!userid.is_string()) return false;
-  const std::string& s = userid.get_ref<const std::string&>();
-  if (s.empty() || s.size() > 18) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
+bool isPlainUserId(const json& userid) { return userDatabaseFileName(userid).has_value(); }
 
 bool writeSavedSignIn(CredentialsStore& store, const json& reply) {
   json doc = json::object();

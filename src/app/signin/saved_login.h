@@ -38,8 +38,8 @@ bool writeSavedLogin(CredentialsStore& store, const std::string& username,
 
 bool deleteSavedLogin(CredentialsStore& store);
 
-// Whether a reply's `userid` is a plain number: a non-negative JSON integer, or a text of 1 to 18
-// decimal digits. It later names the user's database file, so nothing else is taken.
+// Whether a reply's `userid` is a plain number, the only kind of id that names a user's database
+// file (see userDatabaseFileName): a non-negative JSON integer, or a text of decimal digits.
 bool isPlainUserId(const nlohmann::json& userid);
 
 // Writes the saved sign-in from a login reply: its `username`, `userid`, `token` and

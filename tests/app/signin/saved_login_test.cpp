@@ -48,7 +48,7 @@ TEST(SavedLoginTest, OnlyAPlainNumberIsAUserId) {
   for (json good : {json(0), json(7), json(uint64_t(1) << 40), json("12"), json("000123")})
     EXPECT_TRUE(isPlainUserId(good)) << good.dump();
   for (json bad : {json(), json(-1), json(1.5), json(true), json(""), json("12a"), json("../7"), json(" 7"),
-                   json("1234567890123456789"), json::array({7}), json{{"id", 7}}})
+                   json("12345678901234567890"), json::array({7}), json{{"id", 7}}})
     EXPECT_FALSE(isPlainUserId(bad)) << bad.dump();
 }
 
