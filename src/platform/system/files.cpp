@@ -106,6 +106,20 @@ bool remove(const std::string& path) {
   return errno == ENOENT;
 }
 
+Status moveTo(const std::string& from, const std::string& to) {
+  // A hard link fails with EEXIST instead of replacing the target, which rename() would do.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) != 0) return errnoError("cannot move " + from);
+    return {};
+  }
+  if (errno == EEXIST) return errnoError("cannot move " + from + " to " + to);
+  if (errno != EPERM && errno != ENOTSUP) return errnoError("cannot move " + from);
+  // A file system without hard links.
+  if (exists(to)) return Error{EEXIST, "cannot move " + from + " to " + to + ": " + std::strerror(EEXIST)};
+  if (::rename(from.c_str(), to.c_str()) != 0) return errnoError("cannot move " + from);
+  return {};
+}
+
 std::vector<std::string> list(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.c_str());

@@ -21,6 +21,9 @@ Result<std::string> read(const std::string& path);
 Status write(const std::string& path, std::string_view data, unsigned mode = 0644);
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool remove(const std::string& path);
+// Gives a file a new name in the same directory tree; refused (EEXIST) when a file of the new
+// name exists, so nothing is overwritten.
+Status moveTo(const std::string& from, const std::string& to);
 // The names (not paths) of the regular files in `dir`, sorted; empty when `dir` is missing.
 std::vector<std::string> list(const std::string& dir);
 // Size in bytes, or -1 when the file is missing.

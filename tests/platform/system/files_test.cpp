@@ -43,6 +43,19 @@ TEST(FilesTest, ListGivesSortedRegularFilesOnlyAndRemoveIsIdempotent) {
   EXPECT_TRUE(files::list(dir.file("nowhere")).empty());
 }
 
+TEST(FilesTest, MoveToNeverOverwritesAnExistingFile) {
+  test::TempDir dir;
+  ASSERT_TRUE(files::write(dir.file("a"), "first").ok());
+  ASSERT_TRUE(files::write(dir.file("b"), "second").ok());
+  EXPECT_FALSE(files::moveTo(dir.file("a"), dir.file("b")).ok());
+  EXPECT_EQ(files::read(dir.file("a")).value(), "first");
+  EXPECT_EQ(files::read(dir.file("b")).value(), "second");
+  ASSERT_TRUE(files::moveTo(dir.file("a"), dir.file("c")).ok());
+  EXPECT_FALSE(files::exists(dir.file("a")));
+  EXPECT_EQ(files::read(dir.file("c")).value(), "first");
+  EXPECT_FALSE(files::moveTo(dir.file("missing"), dir.file("d")).ok());
+}
+
 TEST(CredentialsTest, DocumentsAreReadableByTheUserAlone) {
   test::TempDir dir;
   mode_t old = ::umask(0);  // the store must not rely on the umask
