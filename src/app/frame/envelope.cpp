@@ -93,9 +93,6 @@ void globalMessageAlert(Frame& frame) {
   frame.globalNewPrivateMessage = 0;
 }
 
-namespace {
-
-// The number a JSON value holds: a number, or a text holding one (spaces around it allowed).
 std::optional<double> numberIn(const json& v) {
   if (v.is_number()) return v.get<double>();
   if (!v.is_string()) return std::nullopt;
@@ -108,8 +105,6 @@ std::optional<double> numberIn(const json& v) {
   if (*end != '\0') return std::nullopt;
   return d;
 }
-
-}  // namespace
 
 std::string convertRecordingDuration(const json& seconds) {
   auto n = numberIn(seconds);

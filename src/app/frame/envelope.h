@@ -75,6 +75,10 @@ void displayServerError(Frame& frame, std::string_view kind, const std::string& 
 // `globalNewPrivateMessage`.
 void globalMessageAlert(Frame& frame);
 
+// The number a reply value holds: a JSON number, or a text holding one (spaces around it
+// allowed); nothing for any other value.
+std::optional<double> numberIn(const nlohmann::json& value);
+
 // "m:ss" for a whole number of seconds, given as a number or as a text holding one (a fraction
 // is dropped; a value that holds no number, or a negative one, gives "0:00").
 std::string convertRecordingDuration(const nlohmann::json& seconds);
