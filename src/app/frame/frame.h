@@ -171,6 +171,8 @@ class Frame {
     std::function<void()> disableGlobalPoll = [] {};
     // `onlyInbox` 1 copies the inbox rows only; 0 copies messages and inbox rows.
     std::function<void(int onlyInbox)> dumpMemoryToFile = [](int) {};
+    // Asks the ad network for an advertisement (when the launch completes).
+    std::function<void()> requestAd = [] {};
   } hooks;
 
   // The frame's own request sender, bound to backgroundRequestListener.
