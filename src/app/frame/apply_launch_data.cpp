@@ -31,10 +31,12 @@ std::optional<double> finiteNumber(const json& record, const char* key) {
 
 void applyAdSettings(Frame& frame, const json& ads) {
   if (!ads.is_object()) return;
-  if (auto n = finiteNumber(ads, "liveAds"); n && std::fabs(*n) < 1e9) frame.globalLiveAdsEnabled = static_cast<int>(*n);
+  if (auto n = finiteNumber(ads, "liveAds"); n && std::fabs(*n) < 1e9)
+    frame.globalLiveAdsEnabled = static_cast<int>(*n);
   if (auto n = finiteNumber(ads, "chatroomMessageLimit")) frame.chatroomShowAdAfter = *n;
   if (auto n = finiteNumber(ads, "privateMessageLimit")) frame.privateMessagesShowAdAfter = *n;
-  if (auto n = finiteNumber(ads, "privateMessagesThreadValue")) frame.privateMessagesOpenThreadWorthMessages = *n;
+  if (auto n = finiteNumber(ads, "privateMessagesThreadValue"))
+    frame.privateMessagesOpenThreadWorthMessages = *n;
 }
 
 }  // namespace
@@ -51,9 +53,10 @@ void applyLaunchData(Frame& frame, const json& data) {
   }
 
   GlobalUser& user = frame.globalUser;
-  for (auto [key, slot] : {std::pair{"profileimageid", &user.profileimageid}, std::pair{"profileAge", &user.profileAge},
-                           std::pair{"profileSex", &user.profileSex}, std::pair{"profileMessage", &user.profileMessage},
-                           std::pair{"profileLocation", &user.profileLocation}}) {
+  for (auto [key, slot] :
+       {std::pair{"profileimageid", &user.profileimageid}, std::pair{"profileAge", &user.profileAge},
+        std::pair{"profileSex", &user.profileSex}, std::pair{"profileMessage", &user.profileMessage},
+        std::pair{"profileLocation", &user.profileLocation}}) {
     if (const json* v = member(data, key)) *slot = *v;
   }
 

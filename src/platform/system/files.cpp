@@ -13,7 +13,9 @@
 namespace qv::files {
 
 namespace {
-Error errnoError(const std::string& what) { return Error{errno, what + ": " + std::strerror(errno)}; }
+Error errnoError(const std::string& what) {
+  return Error{errno, what + ": " + std::strerror(errno)};
+}
 
 std::string parentOf(const std::string& path) {
   size_t slash = path.find_last_of('/');

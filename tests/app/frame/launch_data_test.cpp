@@ -1,8 +1,7 @@
 // applyLaunchData: what a launch reply's data changes, in its order, and what it leaves alone.
-#include "app/frame/apply_launch_data.h"
-
 #include <gtest/gtest.h>
 
+#include "app/frame/apply_launch_data.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
 #include "support/app_harness.h"
@@ -74,15 +73,32 @@ TEST_F(LaunchDataTest, TargetingDataIsMergedAndAdSettingsTakeOnlyNumbers) {
 
 TEST_F(LaunchDataTest, TheListsAreWrittenInOneGoWithoutThePollFlag) {
   json data = {
-      {"openChatrooms", {{{"serverid", 1}, {"chatroom", "General &lt;Chat&gt;"}, {"owner", "alice"}, {"usercount", 3}}}},
-      {"userUploads", {{{"serverid", 9}, {"accessid", "ab12"}, {"privacyType", 1}, {"uploadType", 1},
-                        {"recordingDuration", 0}}}},
+      {"openChatrooms",
+       {{{"serverid", 1}, {"chatroom", "General &lt;Chat&gt;"}, {"owner", "alice"}, {"usercount", 3}}}},
+      {"userUploads",
+       {{{"serverid", 9},
+         {"accessid", "ab12"},
+         {"privacyType", 1},
+         {"uploadType", 1},
+         {"recordingDuration", 0}}}},
       {"friendsList", {{{"userid", 12}}}},
       {"userData",
-       {{{"userid", 12}, {"username", "alice"}, {"age", 27}, {"sex", 2}, {"location", "Austin, TX"},
-         {"joinDate", "2026-01-01"}, {"profileMessage", ""}, {"onlinestatus", 1}, {"isIdle", 0},
-         {"lastonline", 1}, {"lastActivity", 1}, {"currentroom", ""}, {"profileimageid", "0"},
-         {"friendStatus", 3}, {"ignoreStatus", 0}, {"uploadCount", 0}}}},
+       {{{"userid", 12},
+         {"username", "alice"},
+         {"age", 27},
+         {"sex", 2},
+         {"location", "Austin, TX"},
+         {"joinDate", "2026-01-01"},
+         {"profileMessage", ""},
+         {"onlinestatus", 1},
+         {"isIdle", 0},
+         {"lastonline", 1},
+         {"lastActivity", 1},
+         {"currentroom", ""},
+         {"profileimageid", "0"},
+         {"friendStatus", 3},
+         {"ignoreStatus", 0},
+         {"uploadCount", 0}}}},
       {"searchResults", {{{"userid", 99}}}},
   };
   applyLaunchData(frame, data);
@@ -94,8 +110,14 @@ TEST_F(LaunchDataTest, TheListsAreWrittenInOneGoWithoutThePollFlag) {
   // A text message of the launch is not measured (only the poll's are).
   frame.lastPrivateMessageID = 5;
   applyLaunchData(frame, {{"privateMessages",
-                           {{{"serverid", 6}, {"userid", 12}, {"userIsSender", 0}, {"message", "hi"},
-                             {"messagetype", "0"}, {"timestamp", 1}, {"readStatus", 0}, {"recordingDuration", 0}}}}});
+                           {{{"serverid", 6},
+                             {"userid", 12},
+                             {"userIsSender", 0},
+                             {"message", "hi"},
+                             {"messagetype", "0"},
+                             {"timestamp", 1},
+                             {"readStatus", 0},
+                             {"recordingDuration", 0}}}}});
   EXPECT_EQ(column("SELECT textHeight FROM privateMessages"), json::array({0}));
   EXPECT_EQ(frame.lastPrivateMessageID, 6);
 
