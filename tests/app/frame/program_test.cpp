@@ -46,8 +46,8 @@ TEST(ProgramTest, HeadlessSnapshotAfterAWhile) {
   QImage shot(png);
   ASSERT_FALSE(shot.isNull()) << r.output;
   EXPECT_EQ(shot.size(), QSize(480, 800));
-  // Until the launch screen exists, opening it says so on the console.
-  EXPECT_NE(r.output.find("\"launch\""), std::string::npos) << r.output;
+  // The launch screen and the sign-in screen it hands over to (no saved sign-in) both exist.
+  EXPECT_EQ(r.output.find("no screen is registered"), std::string::npos) << r.output;
 }
 
 TEST(ProgramTest, BadArgumentsEndWithAMessage) {
