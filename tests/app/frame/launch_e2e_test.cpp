@@ -121,7 +121,7 @@ TEST(LaunchEndToEndTest, ASeededUsersSavedSignInStartsTheClientThroughBothPhases
       << "the launch did not complete";
   EXPECT_EQ(frame.globalUser.userid, session["userid"]);
   EXPECT_EQ(frame.globalUser.profileAge, 24) << "the own profile from the launch reply";
-  EXPECT_EQ(frame.serverTimeDifference, 0);
+  EXPECT_NEAR(frame.serverTimeDifference, 0, 2) << "the service runs on this machine's clock";
 
   // The store holds the launch lists: rooms, friends, known users and the conversation with bob.
   ASSERT_TRUE(frame.globalDB.has_value());
