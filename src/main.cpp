@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/frame.h"
-#include "app/frame/platform.h"
-#include "app/frame/screens.h"
+#include "app/frame/runtime.h"
 #include "app/frame/startup.h"
 #include "platform/host/host_core.h"
-#include "platform/net/qt_http_client.h"
 #include "platform/system/console.h"
 
 namespace {
@@ -88,32 +85,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<qv::Host> host =
       flags.headless ? qv::makeHeadlessHost(hostOptions) : qv::makeWindowHost(hostOptions);
 
-  auto console = [](const std::string& line) { qv::consoleLine(line); };
-  auto transitions = std::make_unique<qv::Transitions>(host->loop());
-  auto scenes = std::make_unique<qv::SceneManager>(host->stage(), host->loop(), *transitions, console);
-  auto native =
-      std::make_unique<qv::NativeUI>(host->stage(), host->loop(), hostOptions.profile.keyboardHeight);
-  auto http = std::make_unique<qv::QtHttpClient>(console);
-  qv::Device device(hostOptions.profile);
-  qv::CredentialsStore credentials = qv::CredentialsStore::standard();
-  qv::NotificationSource notifications;
-  qv::app::Platform platform{*host,
-                             host->loop(),
-                             host->stage(),
-                             *transitions,
-                             *scenes,
-                             *native,
-                             *http,
-                             *settings,
-                             device,
-                             credentials,
-                             qv::Directories::instance(),
-                             notifications,
-                             qv::SoundPlayer::instance(),
-                             qv::Vibrator::instance(),
-                             console};
-  auto frame = std::make_unique<qv::app::Frame>(platform);
-  qv::app::registerScreens(*frame);
+  auto runtime = std::make_unique<qv::app::Runtime>(*host, *settings);
 
   qv::Handle snapshot;
   if (!flags.snapshot.empty()) {
@@ -126,16 +98,12 @@ int run(int argc, char** argv) {
   }
 
   host->start();
-  qv::app::startApp(*frame);
+  qv::app::startApp(runtime->frame());
   int code = host->run();
 
-  // Screens and requests go before the frame they were built on, the frame before the host.
+  // The app goes before the host it was built on.
   snapshot.cancel();
-  scenes.reset();
-  http.reset();
-  frame.reset();
-  native.reset();
-  transitions.reset();
+  runtime.reset();
   host.reset();
   qv::destroyQtApplication();
   return code;

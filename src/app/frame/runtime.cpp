@@ -1,0 +1,35 @@
+#include "app/frame/runtime.h"
+
+#include "app/frame/screens.h"
+#include "platform/net/qt_http_client.h"
+#include "platform/system/console.h"
+
+namespace qv::app {
+
+Runtime::Runtime(Host& host, const Settings& settings, Options options) {
+  auto console = [](const std::string& line) { consoleLine(line); };
+  transitions_ = std::make_unique<Transitions>(host.loop());
+  scenes_ = std::make_unique<SceneManager>(host.stage(), host.loop(), *transitions_, console);
+  native_ = std::make_unique<NativeUI>(host.stage(), host.loop(), host.profile().keyboardHeight);
+  http_ = std::make_unique<QtHttpClient>(console);
+  device_ = options.deviceIdFile.empty() ? std::make_unique<Device>(host.profile())
+                                         : std::make_unique<Device>(host.profile(), options.deviceIdFile);
+  credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()
+                                                        ? CredentialsStore::standard()
+                                                        : CredentialsStore(options.credentialsDir));
+  platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_, settings,
+                               *device_, *credentials_, Directories::instance(), notifications_,
+                               SoundPlayer::instance(), Vibrator::instance(), console});
+  frame_ = std::make_unique<Frame>(*platform_);
+  registerScreens(*frame_);
+}
+
+Runtime::~Runtime() {
+  scenes_.reset();
+  http_.reset();
+  frame_.reset();
+  native_.reset();
+  transitions_.reset();
+}
+
+}  // namespace qv::app

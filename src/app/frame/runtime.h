@@ -1,0 +1,45 @@
+#pragma once
+// The whole client on a host: the platform facilities the program builds around the host (screens,
+// transitions, native elements, the Qt HTTP client, device, credentials, notifications), the
+// Frame on them and its registered screens. The program's main makes one; so do the end-to-end
+// tests, on a headless host pointed at the stand-in service.
+#include <memory>
+#include <string>
+
+#include "app/frame/frame.h"
+#include "app/frame/platform.h"
+
+namespace qv::app {
+
+class Runtime {
+ public:
+  struct Options {
+    // Where the device id and the credentials live; empty: the installation's standard places.
+    std::string deviceIdFile;
+    std::string credentialsDir;
+  };
+  Runtime(Host& host, const Settings& settings, Options options);
+  Runtime(Host& host, const Settings& settings) : Runtime(host, settings, Options{}) {}
+  // Screens and requests go before the frame they were built on, the frame before the rest.
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Frame& frame() { return *frame_; }
+  Platform& platform() { return *platform_; }
+  SceneManager& scenes() { return *scenes_; }
+  CredentialsStore& credentials() { return *credentials_; }
+
+ private:
+  std::unique_ptr<Transitions> transitions_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<NativeUI> native_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<CredentialsStore> credentials_;
+  NotificationSource notifications_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Frame> frame_;
+};
+
+}  // namespace qv::app

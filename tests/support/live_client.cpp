@@ -1,0 +1,50 @@
+#include "support/live_client.h"
+
+#include "platform/media/sound.h"
+#include "platform/system/directories.h"
+
+namespace qv::test {
+
+LiveClient::LiveClient(const std::string& root, const std::string& service) {
+  HostOptions o;  // the machine's clock
+  host_ = std::make_unique<HeadlessHost>(o);
+  auto& dirs = Directories::instance();
+  dirs.setDocuments(root + "/documents");
+  dirs.setCaches(root + "/caches");
+  dirs.setTemporary(root + "/tmp");
+  settings_.serviceBase = service;
+  SoundPlayer::instance().setOutputEnabled(false);
+  runtime_ = std::make_unique<app::Runtime>(
+      *host_, settings_, app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials"});
+}
+
+LiveClient::~LiveClient() {
+  runtime_.reset();
+  host_.reset();
+}
+
+bool LiveClient::tap(const DisplayObject& root, const std::string& name) {
+  DisplayObject* obj = findByName(root, name);
+  if (!obj) return false;
+  Bounds b = obj->contentBounds();
+  for (TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended}) {
+    TouchEvent e;
+    e.phase = phase;
+    e.x = e.xStart = (b.xMin + b.xMax) / 2;
+    e.y = e.yStart = (b.yMin + b.yMax) / 2;
+    e.timeMs = host_->loop().nowMs();
+    host_->stage().dispatchTouch(e);
+  }
+  return true;
+}
+
+void LiveClient::press(const std::string& key) {
+  host_->stage().dispatchKey(KeyEvent{key, KeyPhase::Down});
+  host_->stage().dispatchKey(KeyEvent{key, KeyPhase::Up});
+}
+
+void LiveClient::type(const std::string& text) {
+  for (char c : text) press(std::string(1, c));
+}
+
+}  // namespace qv::test
