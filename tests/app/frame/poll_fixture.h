@@ -13,6 +13,7 @@
 #include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "support/app_harness.h"
+#include "support/query_rows.h"
 
 namespace qv::app::testing {
 
@@ -72,21 +73,7 @@ class DataPollTest : public ::testing::Test {
     ASSERT_TRUE(h.reply(i, reply));
   }
 
-  json rows(const std::string& sql) {
-    json out = json::array();
-    auto st = f().globalDB->prepare(sql);
-    EXPECT_TRUE(st) << sql;
-    if (!st) return out;
-    auto q = st->query();
-    while (true) {
-      auto r = q.step();
-      if (!r || !*r) break;
-      json row = json::object();
-      for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
-      out.push_back(row);
-    }
-    return out;
-  }
+  json rows(const std::string& sql) { return test::queryRows(*f().globalDB, sql); }
   int64_t count(const std::string& table) { return rows("SELECT COUNT(*) AS n FROM " + table)[0]["n"]; }
 
   struct Told {

@@ -16,6 +16,7 @@
 #include "platform/system/json.h"
 #include "support/app_harness.h"
 #include "support/service_process.h"
+#include "support/query_rows.h"
 
 namespace qv::app {
 namespace {
@@ -84,21 +85,7 @@ class PollServiceTest : public ::testing::Test {
     EXPECT_TRUE(test::spinUntil([&] { return !frame->globalPollRequest.active(); }));
   }
 
-  json rows(const std::string& sql) {
-    json out = json::array();
-    auto st = frame->globalDB->prepare(sql);
-    EXPECT_TRUE(st) << sql;
-    if (!st) return out;
-    auto q = st->query();
-    while (true) {
-      auto r = q.step();
-      if (!r || !*r) break;
-      json row = json::object();
-      for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
-      out.push_back(row);
-    }
-    return out;
-  }
+  json rows(const std::string& sql) { return test::queryRows(*frame->globalDB, sql); }
 
   test::ServiceProcess service;
   QtHttpClient network;

@@ -11,28 +11,14 @@
 #include "app/frame/local_database.h"
 #include "app/frame/local_schema.h"
 #include "support/app_harness.h"
+#include "support/query_rows.h"
 
 namespace qv::app::testing {
 
 using nlohmann::json;
 
 // Every row of `sql` as an object of its columns, values with their stored types.
-inline json rows(Database& db, const std::string& sql) {
-  json out = json::array();
-  auto st = db.prepare(sql);
-  EXPECT_TRUE(st) << st.error().message;
-  if (!st) return out;
-  auto q = st->query();
-  while (true) {
-    auto r = q.step();
-    EXPECT_TRUE(r) << r.error().message;
-    if (!r || !*r) break;
-    json row = json::object();
-    for (int c = 0; c < q.columnCount(); ++c) row[q.columnName(c)] = q.json(c);
-    out.push_back(row);
-  }
-  return out;
-}
+inline json rows(Database& db, const std::string& sql) { return test::queryRows(db, sql); }
 
 class StoreTest : public ::testing::Test {
  protected:
