@@ -18,6 +18,7 @@
 #include "app/frame/local_schema.h"
 #include "app/frame/message_text_height.h"
 #include "app/frame/write_database.h"
+#include "poll_rows.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -25,62 +26,13 @@ namespace {
 using nlohmann::json;
 using qv::app::Frame;
 
-std::string text(int i) {
-  static const char* words[] = {"hello", "are", "you", "&lt;there&gt;", "tonight", "it's",
-                                "fine",  "see", "ya"};
-  std::string s;
-  for (int w = 0; w < 3 + i % 12; ++w) s += std::string(words[(i + w) % 9]) + " ";
-  return s;
-}
-
-// The reply as the service sends it: ids as numbers, message types and a few counts as text.
+// The reply's write list, in the order the service sends it.
 json pollList() {
-  json pm = json::array(), users = json::array(), rooms = json::array(), chat = json::array();
-  for (int i = 0; i < 1000; ++i) {
-    pm.push_back({{"serverid", 5000 + i},
-                  {"userid", 100 + i % 60},
-                  {"userIsSender", i % 3 == 0 ? 1 : 0},
-                  {"message", text(i)},
-                  {"messagetype", std::to_string(i % 5 == 4 ? 1 : 0)},
-                  {"timestamp", 1700000000 + i},
-                  {"readStatus", 0},
-                  {"recordingDuration", "0"}});
-  }
-  for (int i = 0; i < 200; ++i) {
-    users.push_back({{"userid", 100 + i},
-                     {"username", "user" + std::to_string(i)},
-                     {"age", std::to_string(20 + i % 40)},
-                     {"sex", 1 + i % 2},
-                     {"location", "Town " + std::to_string(i)},
-                     {"joinDate", "2013-04-05"},
-                     {"profileMessage", text(i)},
-                     {"onlinestatus", i % 2},
-                     {"isIdle", 0},
-                     {"lastonline", 1700000000 + i},
-                     {"lastActivity", 1700000000 + i},
-                     {"currentroom", "Lobby"},
-                     {"profileimageid", std::to_string(9000 + i)},
-                     {"friendStatus", 0},
-                     {"ignoreStatus", 0},
-                     {"uploadCount", i % 7}});
-  }
-  for (int i = 0; i < 500; ++i) {
-    chat.push_back({{"serverid", 80000 + i},
-                    {"userid", 100 + i % 200},
-                    {"message", text(i)},
-                    {"messagetype", std::to_string(i % 4)},
-                    {"timestamp", 1700000000 + i}});
-  }
-  for (int i = 0; i < 50; ++i) {
-    rooms.push_back({{"serverid", 10 + i},
-                     {"chatroom", "Room " + std::to_string(i)},
-                     {"owner", "owner"},
-                     {"usercount", i}});
-  }
-  return json::array({{{"databaseName", "userData"}, {"databaseData", users}},
-                      {{"databaseName", "chatroomMessages"}, {"databaseData", chat}},
-                      {{"databaseName", "privateMessages"}, {"databaseData", pm}},
-                      {{"databaseName", "openChatrooms"}, {"databaseData", rooms}}});
+  using namespace qv::bench;
+  return json::array({{{"databaseName", "userData"}, {"databaseData", userRows("Lobby")}},
+                      {{"databaseName", "chatroomMessages"}, {"databaseData", chatroomMessageRows()}},
+                      {{"databaseName", "privateMessages"}, {"databaseData", privateMessageRows(5000)}},
+                      {{"databaseName", "openChatrooms"}, {"databaseData", openChatroomRows()}}});
 }
 
 constexpr const char* kClear =
@@ -171,6 +123,16 @@ Rows typedRows(const json& list) {
 void bindText(sqlite3_stmt* st, int i, const std::string& s) {
   sqlite3_bind_text64(st, i, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
+// The seven columns the message table and the inbox share, first in both statements.
+void bindMessage(sqlite3_stmt* st, const Rows::Pm& m) {
+  sqlite3_bind_int64(st, 1, m.serverid);
+  sqlite3_bind_int64(st, 2, m.userid);
+  sqlite3_bind_int64(st, 3, m.isSender);
+  bindText(st, 4, m.message);
+  sqlite3_bind_int64(st, 5, m.type);
+  sqlite3_bind_int64(st, 6, m.timestamp);
+  sqlite3_bind_int64(st, 7, m.read);
+}
 void done(sqlite3_stmt* st) {
   sqlite3_step(st);
   sqlite3_reset(st);
@@ -255,23 +217,11 @@ void BM_BarePreparedInserts(benchmark::State& state) {
       done(chat);
     }
     for (const auto& m : rows.pm) {
-      sqlite3_bind_int64(pm, 1, m.serverid);
-      sqlite3_bind_int64(pm, 2, m.userid);
-      sqlite3_bind_int64(pm, 3, m.isSender);
-      bindText(pm, 4, m.message);
-      sqlite3_bind_int64(pm, 5, m.type);
-      sqlite3_bind_int64(pm, 6, m.timestamp);
-      sqlite3_bind_int64(pm, 7, m.read);
+      bindMessage(pm, m);
       sqlite3_bind_int64(pm, 8, m.duration);
       sqlite3_bind_int64(pm, 9, 0);
       done(pm);
-      sqlite3_bind_int64(inbox, 1, m.serverid);
-      sqlite3_bind_int64(inbox, 2, m.userid);
-      sqlite3_bind_int64(inbox, 3, m.isSender);
-      bindText(inbox, 4, m.message);
-      sqlite3_bind_int64(inbox, 5, m.type);
-      sqlite3_bind_int64(inbox, 6, m.timestamp);
-      sqlite3_bind_int64(inbox, 7, m.read);
+      bindMessage(inbox, m);
       done(inbox);
     }
     done(clearRooms);
@@ -295,7 +245,7 @@ void BM_MeasureMessageText(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
   int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(qv::app::privateMessageTextHeight(frame, text(i++ % 1000)));
+  for (auto _ : state) benchmark::DoNotOptimize(qv::app::privateMessageTextHeight(frame, qv::bench::messageText(i++ % 1000)));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MeasureMessageText)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -16,6 +15,8 @@
 #include "app/frame/local_schema.h"
 #include "app/frame/write_database.h"
 #include "platform/system/json.h"
+#include "poll_rows.h"
+#include "run_times.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -26,67 +27,22 @@ using qv::app::Frame;
 constexpr const char* kRoom = "Lobby";
 constexpr int64_t kCursor = 4999;
 
-std::string text(int i) {
-  static const char* words[] = {"hello", "are", "you", "&lt;there&gt;", "tonight", "it's",
-                                "fine",  "see", "ya"};
-  std::string s;
-  for (int w = 0; w < 3 + i % 12; ++w) s += std::string(words[(i + w) % 9]) + " ";
-  return s;
-}
-
 // The reply as the service sends it: ids as numbers, message types and a few counts as text.
 json pollReply() {
-  json pm = json::array(), users = json::array(), rooms = json::array(), chat = json::array(),
-       roomUsers = json::array();
-  for (int i = 0; i < 1000; ++i)
-    pm.push_back({{"serverid", kCursor + 1 + i},
-                  {"userid", 100 + i % 60},
-                  {"userIsSender", i % 3 == 0 ? 1 : 0},
-                  {"message", text(i)},
-                  {"messagetype", std::to_string(i % 5 == 4 ? 1 : 0)},
-                  {"timestamp", 1700000000 + i},
-                  {"readStatus", 0},
-                  {"recordingDuration", "0"}});
-  for (int i = 0; i < 200; ++i)
-    users.push_back({{"userid", 100 + i},
-                     {"username", "user" + std::to_string(i)},
-                     {"age", std::to_string(20 + i % 40)},
-                     {"sex", 1 + i % 2},
-                     {"location", "Town " + std::to_string(i)},
-                     {"joinDate", "2013-04-05"},
-                     {"profileMessage", text(i)},
-                     {"onlinestatus", i % 2},
-                     {"isIdle", 0},
-                     {"lastonline", 1700000000 + i},
-                     {"lastActivity", 1700000000 + i},
-                     {"currentroom", kRoom},
-                     {"profileimageid", std::to_string(9000 + i)},
-                     {"friendStatus", 0},
-                     {"ignoreStatus", 0},
-                     {"uploadCount", i % 7}});
-  for (int i = 0; i < 500; ++i)
-    chat.push_back({{"serverid", 80000 + i},
-                    {"userid", 100 + i % 200},
-                    {"message", text(i)},
-                    {"messagetype", std::to_string(i % 4)},
-                    {"timestamp", 1700000000 + i}});
-  for (int i = 0; i < 50; ++i)
-    rooms.push_back({{"serverid", 10 + i},
-                     {"chatroom", "Room " + std::to_string(i)},
-                     {"owner", "owner"},
-                     {"usercount", i}});
+  using namespace qv::bench;
+  json roomUsers = json::array();
   for (int i = 0; i < 60; ++i) roomUsers.push_back(100 + i);
   return {{"status", 1},
           {"currentChatroom", kRoom},
-          {"chatroomdata", {{"usercount", 60}, {"chatroomsLastID", 80499}, {"messages", chat}}},
+          {"chatroomdata", {{"usercount", 60}, {"chatroomsLastID", 80499}, {"messages", chatroomMessageRows()}}},
           {"activeUserCount", 321},
           {"onlineFriendsCount", 4},
           {"lastPrivateMessagePollID", kCursor},
           {"lastUserUpdateID", 777},
           {"chatroomUserList", roomUsers},
-          {"userData", users},
-          {"privatemessagedata", pm},
-          {"openChatrooms", rooms}};
+          {"userData", userRows(kRoom)},
+          {"privatemessagedata", privateMessageRows(kCursor + 1)},
+          {"openChatrooms", openChatroomRows()}};
 }
 
 // The same lists as the write list the poll builds from the reply.
@@ -165,27 +121,14 @@ void BM_ProcessPollResponse(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessPollResponse)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-// Prints the poll's cost against its two parts after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The ratio, or 0 when one of the three did not run.
-  double ratio() const {
-    auto poll = times_.find("BM_ProcessPollResponse"), decode = times_.find("BM_DecodeReply"),
-         write = times_.find("BM_WriteDatabaseFromPoll");
-    if (poll == times_.end() || decode == times_.end() || write == times_.end()) return 0;
-    double parts = decode->second + write->second;
-    return parts > 0 ? poll->second / parts : 0;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+// The poll's cost over its two parts, or 0 when one of the three did not run.
+double pollOverParts(const qv::bench::TimesReporter& times) {
+  auto poll = times.time("BM_ProcessPollResponse"), decode = times.time("BM_DecodeReply"),
+       write = times.time("BM_WriteDatabaseFromPoll");
+  if (!poll || !decode || !write) return 0;
+  double parts = *decode + *write;
+  return parts > 0 ? *poll / parts : 0;
+}
 
 }  // namespace
 
@@ -193,10 +136,10 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  qv::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (double r = reporter.ratio(); r > 0) {
+  if (double r = pollOverParts(reporter); r > 0) {
     std::printf("processPollResponse / (decoding + writeDatabase): %.3f (at most 1.3)\n", r);
     if (r > 1.3) return 1;
   }

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -24,6 +23,7 @@
 #include "platform/render/text_image_qt.h"
 #include "platform/system/device_profile.h"
 #include "platform/system/directories.h"
+#include "run_times.h"
 
 namespace qv {
 namespace {
@@ -307,27 +307,6 @@ void BM_IdleSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleSecond)->Unit(benchmark::kMicrosecond);
 
-// Prints the tree's overhead over the flat list after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // One run's time, or the median of repetitions.
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The ratio, or 0 when one of the two did not run.
-  double ratio() const {
-    auto tree = times_.find("BM_FrameFromTree"), flat = times_.find("BM_FrameFromFlatList");
-    if (tree == times_.end() || flat == times_.end() || flat->second <= 0) return 0;
-    return tree->second / flat->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 // The two ways must paint the same picture, or the comparison means nothing.
 bool samePicture() {
   Screen& s = screen();
@@ -354,10 +333,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the flat list does not paint the tree's picture\n");
     return 1;
   }
-  qv::RatioReporter reporter;
+  qv::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (double r = reporter.ratio(); r > 0) {
+  if (double r = reporter.ratio("BM_FrameFromTree", "BM_FrameFromFlatList"); r > 0) {
     std::printf("tree / flat list: %.3f (at most 1.2)\n", r);
     if (r > 1.2) return 1;
   }

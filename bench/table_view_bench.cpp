@@ -7,7 +7,6 @@
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "platform/render/painter.h"
 #include "platform/system/device_profile.h"
 #include "platform/widgets/table_view.h"
+#include "run_times.h"
 
 namespace qv {
 namespace {
@@ -94,26 +94,6 @@ void BM_AppendRows(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Prints the two ratios after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // a / b, or 0 when one of them did not run.
-  double ratio(const std::string& a, const std::string& b, double scaleB = 1) const {
-    auto ia = times_.find(a), ib = times_.find(b);
-    if (ia == times_.end() || ib == times_.end() || ib->second <= 0) return 0;
-    return ia->second / (ib->second * scaleB);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace qv
 
@@ -121,7 +101,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  qv::RatioReporter reporter;
+  qv::bench::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   int rc = 0;

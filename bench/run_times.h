@@ -1,0 +1,42 @@
+#pragma once
+// A console reporter that also keeps each benchmark's time, so that a benchmark program can
+// print (and hold to a limit) the ratio of two of them after the runs. A benchmark is named by
+// its function and, when it has any, its arguments ("BM_Frame/10000"); with repetitions the
+// median counts.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv::bench {
+
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
+        const std::string& args = r.run_name.args;
+        times_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The benchmark's time, or nothing when it did not run.
+  std::optional<double> time(const std::string& name) const {
+    auto it = times_.find(name);
+    if (it == times_.end()) return std::nullopt;
+    return it->second;
+  }
+  // a / (b * scaleB), or 0 when one of them did not run.
+  double ratio(const std::string& a, const std::string& b, double scaleB = 1) const {
+    auto ta = time(a), tb = time(b);
+    if (!ta || !tb || *tb <= 0) return 0;
+    return *ta / (*tb * scaleB);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace qv::bench
