@@ -1,22 +1,13 @@
 #include "platform/host/headless_host.h"
 
 #include <QCoreApplication>
-#include <stdexcept>
 
 #include "platform/host/qt_loop_driver.h"
 #include "platform/render/painter.h"
 
 namespace qv {
 
-namespace {
-const HostOptions& withApplication(const HostOptions& o) {
-  std::string error;
-  if (!ensureQtApplication(false, &error)) throw std::runtime_error(error);
-  return o;
-}
-}  // namespace
-
-HeadlessHost::HeadlessHost(const HostOptions& options) : core_(withApplication(options)) {}
+HeadlessHost::HeadlessHost(const HostOptions& options) : CoreHost(options, false) {}
 
 HeadlessHost::~HeadlessHost() {
   driver_.reset();

@@ -6,24 +6,17 @@
 #include <QImage>
 #include <memory>
 
-#include "platform/host/host.h"
 #include "platform/host/host_core.h"
 
 namespace qv {
 
 class QtLoopDriver;
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public CoreHost {
  public:
   explicit HeadlessHost(const HostOptions& options);
   ~HeadlessHost() override;
 
-  Clock& clock() override { return core_.clock; }
-  EventLoop& loop() override { return core_.loop; }
-  Stage& stage() override { return core_.stage; }
-  const ContentArea& contentArea() const override { return core_.area; }
-  const DeviceProfile& profile() const override { return core_.profile; }
-  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
   void start() override;
   int run() override;
   void quit(int code = 0) override;
@@ -35,7 +28,6 @@ class HeadlessHost final : public Host {
   void systemEvent(const std::string& type) { core_.systemEvent(type); }
 
  private:
-  HostCore core_;
   std::unique_ptr<QtLoopDriver> driver_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <stdexcept>
 
 namespace qv {
 
@@ -10,6 +11,12 @@ Clock& pickClock(const HostOptions& o, std::unique_ptr<Clock>& own) {
   if (o.clock) return *o.clock;
   own = std::make_unique<SystemClock>();
   return *own;
+}
+
+const HostOptions& withApplication(const HostOptions& o, bool widgets) {
+  std::string error;
+  if (!ensureQtApplication(widgets, &error)) throw std::runtime_error(error);
+  return o;
 }
 }  // namespace
 
@@ -21,6 +28,8 @@ HostCore::HostCore(const HostOptions& o)
       stage(area.width, area.height) {
   stage.setVisibleBounds(area.visible);
 }
+
+CoreHost::CoreHost(const HostOptions& options, bool widgets) : core_(withApplication(options, widgets)) {}
 
 namespace {
 // The application ensureQtApplication made, if it made one. It is not a static object: a static's

@@ -1,6 +1,7 @@
 #pragma once
 // What both hosts own: the clock, the event loop, the content area and the stage, and the
-// app's system event listener. Also makes the Qt application object a host needs.
+// app's system event listener; the base both hosts build on. Also makes the Qt application object
+// a host needs.
 #include <memory>
 #include <string>
 
@@ -24,6 +25,23 @@ struct HostCore {
   ContentArea area;
   Stage stage;
   SystemEventFn onSystemEvent;
+};
+
+// A host over a HostCore: the accessors every host answers from its core. Makes the Qt
+// application (a widgets one when `widgets`) before the core; throws std::runtime_error when the
+// existing application cannot serve.
+class CoreHost : public Host {
+ public:
+  Clock& clock() override { return core_.clock; }
+  EventLoop& loop() override { return core_.loop; }
+  Stage& stage() override { return core_.stage; }
+  const ContentArea& contentArea() const override { return core_.area; }
+  const DeviceProfile& profile() const override { return core_.profile; }
+  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
+
+ protected:
+  CoreHost(const HostOptions& options, bool widgets);
+  HostCore core_;
 };
 
 // Makes the process's Qt application when there is none: a widgets application for the window

@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_loop_driver.h"
@@ -12,15 +11,7 @@
 
 namespace qv {
 
-namespace {
-const HostOptions& withApplication(const HostOptions& o) {
-  std::string error;
-  if (!ensureQtApplication(true, &error)) throw std::runtime_error(error);
-  return o;
-}
-}  // namespace
-
-WindowHost::WindowHost(const HostOptions& options) : core_(withApplication(options)) {
+WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
   float scale = options.windowScale > 0 ? options.windowScale : 1;
   QSize size(static_cast<int>(std::lround(core_.profile.screenWidthPx * scale)),
              static_cast<int>(std::lround(core_.profile.screenHeightPx * scale)));

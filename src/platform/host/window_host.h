@@ -5,7 +5,6 @@
 // closing it exits. A vibration shakes the content briefly.
 #include <memory>
 
-#include "platform/host/host.h"
 #include "platform/host/host_core.h"
 
 class QWidget;
@@ -15,17 +14,11 @@ namespace qv {
 class QtLoopDriver;
 class PhoneWidget;
 
-class WindowHost final : public Host {
+class WindowHost final : public CoreHost {
  public:
   explicit WindowHost(const HostOptions& options);
   ~WindowHost() override;
 
-  Clock& clock() override { return core_.clock; }
-  EventLoop& loop() override { return core_.loop; }
-  Stage& stage() override { return core_.stage; }
-  const ContentArea& contentArea() const override { return core_.area; }
-  const DeviceProfile& profile() const override { return core_.profile; }
-  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
   void start() override;
   int run() override;
   void quit(int code = 0) override;
@@ -40,7 +33,6 @@ class WindowHost final : public Host {
 
  private:
   friend class PhoneWidget;
-  HostCore core_;
   std::unique_ptr<PhoneWidget> widget_;
   std::unique_ptr<QtLoopDriver> driver_;
 };
