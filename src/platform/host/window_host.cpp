@@ -8,6 +8,7 @@
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_loop_driver.h"
 #include "platform/media/vibration.h"
+#include "platform/render/painter.h"
 
 namespace qv {
 
@@ -49,9 +50,7 @@ bool WindowHost::snapshot(const std::string& path, std::string* error) {
   if (QScreen* screen = widget_->screen(); screen && widget_->isVisible())
     shot = screen->grabWindow(widget_->winId());
   if (shot.isNull()) shot = widget_->grab();
-  if (shot.save(QString::fromStdString(path), "PNG")) return true;
-  if (error) *error = "cannot write PNG " + path;
-  return false;
+  return writePng(shot.toImage(), path, error);
 }
 
 QWidget* WindowHost::widget() const {
