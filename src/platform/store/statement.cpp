@@ -147,33 +147,27 @@ std::string Query::text(int column) const {
   return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
 }
 
-SqlValue Query::value(int column) const {
-  switch (type(column)) {
+namespace {
+// The current row's column as a SqlValue or as JSON, by its storage type (a blob as text).
+template <class V>
+V columnAs(const Query& q, int column, V null) {
+  switch (q.type(column)) {
     case ValueType::Integer:
-      return int64(column);
+      return q.int64(column);
     case ValueType::Real:
-      return real(column);
+      return q.real(column);
     case ValueType::Text:
     case ValueType::Blob:
-      return text(column);
+      return q.text(column);
     default:
-      return std::monostate{};
+      return null;
   }
 }
+}  // namespace
 
-nlohmann::json Query::json(int column) const {
-  switch (type(column)) {
-    case ValueType::Integer:
-      return int64(column);
-    case ValueType::Real:
-      return real(column);
-    case ValueType::Text:
-    case ValueType::Blob:
-      return text(column);
-    default:
-      return nullptr;
-  }
-}
+SqlValue Query::value(int column) const { return columnAs<SqlValue>(*this, column, std::monostate{}); }
+
+nlohmann::json Query::json(int column) const { return columnAs<nlohmann::json>(*this, column, nullptr); }
 
 std::string Query::columnName(int column) const {
   const char* n = sqlite3_column_name(s_->stmt_.get(), column);
