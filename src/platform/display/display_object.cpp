@@ -90,9 +90,9 @@ Affine DisplayObject::contentTransform() const {
   return m;
 }
 
-Bounds DisplayObject::contentBounds() const {
-  Bounds b = localBounds();
-  Affine m = contentTransform();
+namespace {
+// The axis-aligned box around `b`'s corners mapped by `m`.
+Bounds mappedBox(const Affine& m, const Bounds& b) {
   Point c[4] = {m.map({b.xMin, b.yMin}), m.map({b.xMax, b.yMin}), m.map({b.xMin, b.yMax}),
                 m.map({b.xMax, b.yMax})};
   Bounds r{c[0].x, c[0].y, c[0].x, c[0].y};
@@ -104,6 +104,9 @@ Bounds DisplayObject::contentBounds() const {
   }
   return r;
 }
+}  // namespace
+
+Bounds DisplayObject::contentBounds() const { return mappedBox(contentTransform(), localBounds()); }
 
 Stage* DisplayObject::stage() const {
   const DisplayObject* o = this;
@@ -175,20 +178,15 @@ Bounds Group::localBounds() const {
   bool any = false;
   Bounds r;
   for (auto& c : children_) {
-    Bounds b = c->localBounds();
-    Affine m = c->localTransform();
-    Point pts[4] = {m.map({b.xMin, b.yMin}), m.map({b.xMax, b.yMin}), m.map({b.xMin, b.yMax}),
-                    m.map({b.xMax, b.yMax})};
-    for (auto& p : pts) {
-      if (!any) {
-        r = {p.x, p.y, p.x, p.y};
-        any = true;
-      }
-      r.xMin = std::min(r.xMin, p.x);
-      r.yMin = std::min(r.yMin, p.y);
-      r.xMax = std::max(r.xMax, p.x);
-      r.yMax = std::max(r.yMax, p.y);
+    Bounds b = mappedBox(c->localTransform(), c->localBounds());
+    if (!any) {
+      r = b;
+      any = true;
     }
+    r.xMin = std::min(r.xMin, b.xMin);
+    r.yMin = std::min(r.yMin, b.yMin);
+    r.xMax = std::max(r.xMax, b.xMax);
+    r.yMax = std::max(r.yMax, b.yMax);
   }
   if (hasClip_) {
     if (!any) return clip_;
@@ -420,6 +418,16 @@ void collect(const DisplayObject& o, const std::function<bool(const DisplayObjec
   if (o.kind() == ObjectKind::Group)
     for (auto& c : static_cast<const Group&>(o).children()) collect(*c, pred, out);
 }
+
+// The first object of collect()'s order for which `pred` holds; the walk stops there.
+template <class Pred>
+const DisplayObject* findFirst(const DisplayObject& o, const Pred& pred) {
+  if (pred(o)) return &o;
+  if (o.kind() == ObjectKind::Group)
+    for (auto& c : static_cast<const Group&>(o).children())
+      if (const DisplayObject* found = findFirst(*c, pred)) return found;
+  return nullptr;
+}
 }  // namespace
 
 std::vector<DisplayObject*> findAll(const DisplayObject& root, const std::function<bool(const DisplayObject&)>& pred) {
@@ -429,15 +437,14 @@ std::vector<DisplayObject*> findAll(const DisplayObject& root, const std::functi
 }
 
 DisplayObject* findByName(const DisplayObject& root, const std::string& name) {
-  auto all = findAll(root, [&](const DisplayObject& o) { return o.name == name; });
-  return all.empty() ? nullptr : all.front();
+  return const_cast<DisplayObject*>(findFirst(root, [&](const DisplayObject& o) { return o.name == name; }));
 }
 
 Text* findText(const DisplayObject& root, const std::string& text) {
-  auto all = findAll(root, [&](const DisplayObject& o) {
+  const DisplayObject* found = findFirst(root, [&](const DisplayObject& o) {
     return o.kind() == ObjectKind::Text && static_cast<const Text&>(o).text() == text;
   });
-  return all.empty() ? nullptr : static_cast<Text*>(all.front());
+  return static_cast<Text*>(const_cast<DisplayObject*>(found));
 }
 
 bool isShown(const DisplayObject& obj) {
