@@ -46,23 +46,24 @@ void EventLoop::cancelTimer(uint64_t id) {
   timers_.erase(it);
 }
 
-Handle EventLoop::after(int64_t ms, std::function<void()> fn) {
-  uint64_t id = nextId_++;
-  schedule(Timer{id, nowMs() + (ms < 0 ? 0 : ms), 0, 1, 0, [f = std::move(fn)](int) { f(); }});
+Handle EventLoop::timerHandle(uint64_t id) {
   std::weak_ptr<bool> alive = alive_;
   return Handle([this, id, alive] {
     if (auto a = alive.lock(); a && *a) cancelTimer(id);
   });
 }
 
+Handle EventLoop::after(int64_t ms, std::function<void()> fn) {
+  uint64_t id = nextId_++;
+  schedule(Timer{id, nowMs() + (ms < 0 ? 0 : ms), 0, 1, 0, [f = std::move(fn)](int) { f(); }});
+  return timerHandle(id);
+}
+
 Handle EventLoop::every(int64_t ms, std::function<void(int)> fn, int count) {
   uint64_t id = nextId_++;
   int64_t period = ms < 1 ? 1 : ms;
   schedule(Timer{id, nowMs() + period, period, count <= 0 ? -1 : count, 0, std::move(fn)});
-  std::weak_ptr<bool> alive = alive_;
-  return Handle([this, id, alive] {
-    if (auto a = alive.lock(); a && *a) cancelTimer(id);
-  });
+  return timerHandle(id);
 }
 
 void EventLoop::post(std::function<void()> fn) { after(0, std::move(fn)).release(); }
@@ -106,7 +107,9 @@ void EventLoop::runDue() {
     t.ticks++;
     int tick = t.ticks;
     bool last = t.remaining == 1;
-    auto fn = t.fn;  // the callback may cancel its own timer
+    // The callback may cancel its own timer: it runs from here. A last tick's timer is gone
+    // anyway, so its callback moves out instead of being copied.
+    auto fn = last ? std::move(t.fn) : t.fn;
     if (last) {
       timers_.erase(tit);
     } else {

@@ -69,6 +69,8 @@ class EventLoop {
   };
   void schedule(Timer t);
   void cancelTimer(uint64_t id);
+  // The handle whose destruction cancels timer `id` (nothing once the loop is gone).
+  Handle timerHandle(uint64_t id);
   void notify();
 
   Clock& clock_;
