@@ -21,6 +21,21 @@ QPen roundPen(const QColor& c, double width) {
   return pen;
 }
 
+// A gradient from `top` at the picture's top to `bottom` at height h.
+QLinearGradient downward(double h, const QColor& top, const QColor& bottom) {
+  QLinearGradient g(0, 0, 0, h);
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  return g;
+}
+
+// Covers the whole w by h picture with downward(h, top, bottom).
+void fillDownward(QPainter& p, double w, double h, const QColor& top, const QColor& bottom) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(downward(h, top, bottom));
+  p.drawRect(QRectF(0, 0, w, h));
+}
+
 // A left-pointing caret, as the header's back area shows it.
 void backArrow(QPainter& p, double w, double h) {
   p.setPen(roundPen(kWhite, w * 0.16));
@@ -54,11 +69,8 @@ QPainterPath bubble(double cx, double cy, double r) {
 // The app's logo: a white speech bubble holding a blue ring whose tail sprouts a vine leaf.
 void logo(QPainter& p, double w, double h) {
   double s = std::min(w, h);
-  QLinearGradient shade(0, 0, 0, h);
-  shade.setColorAt(0, QColor(255, 255, 255));
-  shade.setColorAt(1, QColor(214, 232, 248));
   p.setPen(QPen(kDeepBlue, s * 0.03));
-  p.setBrush(shade);
+  p.setBrush(downward(h, QColor(255, 255, 255), QColor(214, 232, 248)));
   p.drawPath(bubble(w * 0.53, h * 0.45, s * 0.40));
 
   // The ring of the Q.
@@ -107,11 +119,8 @@ void createChatroom(QPainter& p, double w, double h) {
 }
 
 void roundBadge(QPainter& p, double w, double h, const QColor& top, const QColor& bottom) {
-  QLinearGradient g(0, 0, 0, h);
-  g.setColorAt(0, top);
-  g.setColorAt(1, bottom);
   p.setPen(QPen(bottom.darker(130), w * 0.04));
-  p.setBrush(g);
+  p.setBrush(downward(h, top, bottom));
   p.drawEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
 }
 
@@ -138,12 +147,7 @@ void acceptIcon(QPainter& p, double w, double h) {
 // into a tray.
 void downloadPlaceholder(QPainter& p, double w, double h) {
   double s = std::min(w, h);
-  QLinearGradient tile(0, 0, 0, h);
-  tile.setColorAt(0, QColor(236, 236, 236));
-  tile.setColorAt(1, QColor(214, 214, 214));
-  p.setPen(Qt::NoPen);
-  p.setBrush(tile);
-  p.drawRect(QRectF(0, 0, w, h));
+  fillDownward(p, w, h, QColor(236, 236, 236), QColor(214, 214, 214));
 
   const QColor ink(150, 150, 150);
   p.setPen(roundPen(ink, s * 0.08));
@@ -164,12 +168,7 @@ void downloadPlaceholder(QPainter& p, double w, double h) {
 // The picture of a user without one: a light head-and-shoulders outline on a grey ground.
 void defaultProfile(QPainter& p, double w, double h) {
   double s = std::min(w, h);
-  QLinearGradient ground(0, 0, 0, h);
-  ground.setColorAt(0, QColor(190, 190, 190));
-  ground.setColorAt(1, QColor(160, 160, 160));
-  p.setPen(Qt::NoPen);
-  p.setBrush(ground);
-  p.drawRect(QRectF(0, 0, w, h));
+  fillDownward(p, w, h, QColor(190, 190, 190), QColor(160, 160, 160));
 
   p.setBrush(QColor(236, 236, 236));
   p.drawEllipse(QPointF(w * 0.5, h * 0.38), s * 0.19, s * 0.21);
