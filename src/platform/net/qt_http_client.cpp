@@ -22,6 +22,15 @@ struct Pending {
   bool writeFailed = false;
   CompletionFn done;
   ProgressFn progress;
+
+  // Appends to the download's file, which the first bytes open; a failure sticks.
+  void write(const QByteArray& bytes) {
+    if (!file && !writeFailed) {
+      file = std::make_unique<QSaveFile>(QString::fromStdString(downloadPath));
+      if (!file->open(QIODevice::WriteOnly)) writeFailed = true;
+    }
+    if (!writeFailed && !bytes.isEmpty() && file->write(bytes) != bytes.size()) writeFailed = true;
+  }
 };
 
 int statusOf(QNetworkReply* r) {
@@ -93,12 +102,7 @@ struct QtHttpClient::Impl {
       if (p.downloadPath.empty() || status != 200) {
         resp.body = r->readAll().toStdString();
       } else {
-        if (!p.file) {
-          p.file = std::make_unique<QSaveFile>(QString::fromStdString(p.downloadPath));
-          if (!p.file->open(QIODevice::WriteOnly)) p.writeFailed = true;
-        }
-        QByteArray rest = r->readAll();
-        if (!p.writeFailed && !rest.isEmpty() && p.file->write(rest) != rest.size()) p.writeFailed = true;
+        p.write(r->readAll());
         if (!p.writeFailed && p.file->commit()) {
           resp.downloadPath = p.downloadPath;
         } else {
@@ -214,12 +218,7 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
       if (it == impl->pending.end()) return;
       Pending& d = it->second;
       if (statusOf(d.reply) != 200) return;  // kept in the reply; read as the body at the end
-      if (!d.file && !d.writeFailed) {
-        d.file = std::make_unique<QSaveFile>(QString::fromStdString(d.downloadPath));
-        if (!d.file->open(QIODevice::WriteOnly)) d.writeFailed = true;
-      }
-      QByteArray chunk = d.reply->readAll();
-      if (!d.writeFailed && d.file->write(chunk) != chunk.size()) d.writeFailed = true;
+      d.write(d.reply->readAll());
     });
   }
   if (request.timeoutMs > 0) {
