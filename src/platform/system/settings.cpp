@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "platform/net/url.h"
 #include "platform/system/directories.h"
@@ -72,6 +73,14 @@ Result<std::string> address(const std::string& name, const std::string& value) {
   auto checked = checkBaseAddress(v);
   if (!checked) return Error{-1, "the setting " + name + " is invalid: " + checked.error().message};
   return checked;
+}
+
+// The whole text as a finite number, or nothing.
+std::optional<double> finiteNumber(const std::string& v) {
+  char* end = nullptr;
+  double d = std::strtod(v.c_str(), &end);
+  if (end == v.c_str() || *end != '\0' || !std::isfinite(d)) return std::nullopt;
+  return d;
 }
 
 }  // namespace
@@ -143,18 +152,14 @@ Result<Settings> loadSettings(const SettingsSources& src) {
     s.deviceProfile = *v;
   }
   if (auto* v = get("windowScale"); v && !v->empty()) {
-    char* end = nullptr;
-    double d = std::strtod(v->c_str(), &end);
-    if (end == v->c_str() || *end != '\0' || !std::isfinite(d) || d <= 0 || d > 16)
-      return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
-    s.windowScale = d;
+    auto d = finiteNumber(*v);
+    if (!d || *d <= 0 || *d > 16) return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
+    s.windowScale = *d;
   }
   if (auto* v = get("keyboardHeight"); v && !v->empty()) {
-    char* end = nullptr;
-    double d = std::strtod(v->c_str(), &end);
-    if (end == v->c_str() || *end != '\0' || !std::isfinite(d) || d < 40 || d > 1000)
-      return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
-    s.keyboardHeight = d;
+    auto d = finiteNumber(*v);
+    if (!d || *d < 40 || *d > 1000) return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
+    s.keyboardHeight = *d;
   }
   if (auto* v = get("documentsDir")) s.documentsDir = *v;
   if (auto* v = get("cachesDir")) s.cachesDir = *v;
