@@ -142,6 +142,17 @@ struct Transitions::Impl {
 
   explicit Impl(EventLoop& l) : loop(l) {}
 
+  // A run of `obj`'s properties with the spec's time, easing and completion; no channels yet.
+  static Running objectRun(const ObjectPtr& obj, TransitionSpec& spec) {
+    Running r;
+    r.onObject = true;
+    r.obj = obj;
+    r.time = std::max<int64_t>(0, spec.time);
+    r.easing = spec.easing;
+    r.onComplete = std::move(spec.onComplete);
+    return r;
+  }
+
   EventLoop& loop;
   uint64_t nextId = 1;
   // By id, which is creation order: a later transition of the same property writes last.
@@ -259,32 +270,22 @@ Transitions::~Transitions() = default;
 
 Handle Transitions::to(const ObjectPtr& obj, TransitionSpec spec) {
   if (!obj) return {};
-  Impl::Running r;
-  r.onObject = true;
-  r.obj = obj;
+  Impl::Running r = Impl::objectRun(obj, spec);
   r.captureStart = true;
   auto values = specValues(spec);
   for (int p = 0; p < kPropCount; ++p)
     if (values[p]) r.channels.push_back({p, getProp(*obj, p), *values[p]});
-  r.time = std::max<int64_t>(0, spec.time);
-  r.easing = spec.easing;
-  r.onComplete = std::move(spec.onComplete);
   return impl_->start(std::move(r), std::max<int64_t>(0, spec.delay));
 }
 
 Handle Transitions::from(const ObjectPtr& obj, TransitionSpec spec) {
   if (!obj) return {};
-  Impl::Running r;
-  r.onObject = true;
-  r.obj = obj;
+  Impl::Running r = Impl::objectRun(obj, spec);
   auto values = specValues(spec);
   for (int p = 0; p < kPropCount; ++p)
     if (values[p]) r.channels.push_back({p, *values[p], getProp(*obj, p)});
   // The object shows the start values at once, also while a delay runs.
   for (auto& c : r.channels) setProp(*obj, c.prop, c.start);
-  r.time = std::max<int64_t>(0, spec.time);
-  r.easing = spec.easing;
-  r.onComplete = std::move(spec.onComplete);
   return impl_->start(std::move(r), std::max<int64_t>(0, spec.delay));
 }
 
