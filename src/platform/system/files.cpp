@@ -76,30 +76,28 @@ Status write(const std::string& path, std::string_view data, unsigned mode) {
   std::string tmp = tempName(path);
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return errnoError("cannot write " + path);
+  // A failure: the reason (errno, read first), the descriptor closed while still open, and the
+  // temporary file removed.
+  auto fail = [&](bool fdOpen) {
+    Error e = errnoError("cannot write " + path);
+    if (fdOpen) ::close(fd);
+    ::unlink(tmp.c_str());
+    return e;
+  };
   const char* p = data.data();
   size_t left = data.size();
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Error e = errnoError("cannot write " + path);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return e;
+      return fail(true);
     }
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    Error e = errnoError("cannot write " + path);
-    ::unlink(tmp.c_str());
-    return e;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    Error e = errnoError("cannot write " + path);
-    ::unlink(tmp.c_str());
-    return e;
-  }
+  if (::fsync(fd) != 0) return fail(true);
+  if (::close(fd) != 0) return fail(false);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(false);
   return {};
 }
 
