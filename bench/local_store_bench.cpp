@@ -245,7 +245,8 @@ void BM_MeasureMessageText(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
   int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(qv::app::privateMessageTextHeight(frame, qv::bench::messageText(i++ % 1000)));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qv::app::privateMessageTextHeight(frame, qv::bench::messageText(i++ % 1000)));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MeasureMessageText)->Unit(benchmark::kMicrosecond);

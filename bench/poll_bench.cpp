@@ -32,17 +32,18 @@ json pollReply() {
   using namespace qv::bench;
   json roomUsers = json::array();
   for (int i = 0; i < 60; ++i) roomUsers.push_back(100 + i);
-  return {{"status", 1},
-          {"currentChatroom", kRoom},
-          {"chatroomdata", {{"usercount", 60}, {"chatroomsLastID", 80499}, {"messages", chatroomMessageRows()}}},
-          {"activeUserCount", 321},
-          {"onlineFriendsCount", 4},
-          {"lastPrivateMessagePollID", kCursor},
-          {"lastUserUpdateID", 777},
-          {"chatroomUserList", roomUsers},
-          {"userData", userRows(kRoom)},
-          {"privatemessagedata", privateMessageRows(kCursor + 1)},
-          {"openChatrooms", openChatroomRows()}};
+  return {
+      {"status", 1},
+      {"currentChatroom", kRoom},
+      {"chatroomdata", {{"usercount", 60}, {"chatroomsLastID", 80499}, {"messages", chatroomMessageRows()}}},
+      {"activeUserCount", 321},
+      {"onlineFriendsCount", 4},
+      {"lastPrivateMessagePollID", kCursor},
+      {"lastUserUpdateID", 777},
+      {"chatroomUserList", roomUsers},
+      {"userData", userRows(kRoom)},
+      {"privatemessagedata", privateMessageRows(kCursor + 1)},
+      {"openChatrooms", openChatroomRows()}};
 }
 
 // The same lists as the write list the poll builds from the reply.

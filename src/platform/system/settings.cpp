@@ -153,12 +153,14 @@ Result<Settings> loadSettings(const SettingsSources& src) {
   }
   if (auto* v = get("windowScale"); v && !v->empty()) {
     auto d = finiteNumber(*v);
-    if (!d || *d <= 0 || *d > 16) return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
+    if (!d || *d <= 0 || *d > 16)
+      return Error{-1, "the setting windowScale must be a number above 0 and at most 16"};
     s.windowScale = *d;
   }
   if (auto* v = get("keyboardHeight"); v && !v->empty()) {
     auto d = finiteNumber(*v);
-    if (!d || *d < 40 || *d > 1000) return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
+    if (!d || *d < 40 || *d > 1000)
+      return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
     s.keyboardHeight = *d;
   }
   if (auto* v = get("documentsDir")) s.documentsDir = *v;
