@@ -102,7 +102,9 @@ class Writer {
         "timestamp, readStatus) VALUES (?, ?, ?, ?, ?, ?, ?)");
     if (!message || !inbox) return false;
     // Decided once for the whole list: the first messages a user's store ever gets are history.
-    const bool allRead = frame_.lastPrivateMessageID == 0 && !data.empty();
+    // The cursor is the one this write has reached so far (an earlier entry may have moved it).
+    const int64_t cursor = effects_.lastPrivateMessageID.value_or(frame_.lastPrivateMessageID);
+    const bool allRead = cursor == 0 && !data.empty();
     for (const json& r : data) {
       auto serverid = storeInteger(field(r, "serverid"));
       auto userid = storeInteger(field(r, "userid"));

@@ -20,6 +20,16 @@ TEST_F(WriteDatabaseTest, FirstMessagesOfAnEmptyStoreAreStoredReadAndAnnounceNot
   EXPECT_EQ(frame.globalNewPrivateMessage, 0);
   EXPECT_EQ(frame.globalPrivateMessageUpdate, 0);
   EXPECT_EQ(frame.lastPrivateMessageID, 6);
+
+  // A later list of the same write follows the cursor the first one moved: it is news.
+  ASSERT_TRUE(frame.globalDB->exec("DELETE FROM privateMessages"));
+  frame.lastPrivateMessageID = 0;
+  writeDatabase(frame, json::array({entry("privateMessages", {message(7, 30)}),
+                                    entry("privateMessages", {message(8, 30)})}));
+  EXPECT_EQ(memory("SELECT serverid, readStatus FROM privateMessages ORDER BY id"),
+            json::parse(R"([{"serverid":7,"readStatus":1},{"serverid":8,"readStatus":0}])"));
+  EXPECT_EQ(frame.globalNewPrivateMessage, 1);
+  EXPECT_EQ(frame.globalPrivateMessageUpdate, 1);
 }
 
 TEST_F(WriteDatabaseTest, ReadStatusAndFlagsFollowTheSender) {
