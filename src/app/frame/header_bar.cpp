@@ -108,4 +108,16 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
   return h;
 }
 
+void showMenuLinesInBackArea(StandardHeader& header) {
+  header.titlebarBackButtonBackground->setTouchListener(nullptr);
+  const auto& arrow = header.titlebarBackButtonArrowImage;
+  auto lines = Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
+  lines->name = "titlebarMenuLinesImage";
+  lines->setPosition(arrow->x(), arrow->y());
+  Group& area = *header.headerBackButtonContainer;
+  area.insert(area.indexOf(arrow.get()), lines);
+  arrow->removeSelf();
+  header.titlebarBackButtonArrowImage = lines;
+}
+
 }  // namespace qv::app

@@ -107,14 +107,7 @@ void LaunchScene::create(const json&) {
   o.title = "Connecting";
   StandardHeader header = buildStandardHeader(frame_, view(), std::move(o));
   // The left area is no button here, and shows the menu lines where the back arrow would be.
-  header.titlebarBackButtonBackground->setTouchListener(nullptr);
-  const auto& arrow = header.titlebarBackButtonArrowImage;
-  auto lines =
-      Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
-  lines->name = arrow->name;
-  lines->setPosition(arrow->x(), arrow->y());
-  header.headerBackButtonContainer->remove(arrow.get());
-  header.headerBackButtonContainer->insert(1, lines);
+  showMenuLinesInBackArea(header);
 }
 
 void LaunchScene::enter(const json& params) {

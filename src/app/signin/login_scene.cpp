@@ -69,15 +69,7 @@ void LoginScene::createHeader() {
   options.title = "General Chat";
   StandardHeader h = buildStandardHeader(frame_, view(), std::move(options));
   // The main screen's look: the menu lines in place of the back arrow, and nothing reacts.
-  h.titlebarBackButtonBackground->setTouchListener(nullptr);
-  const auto& arrow = h.titlebarBackButtonArrowImage;
-  auto lines =
-      Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
-  lines->name = "titlebarMenuLinesImage";
-  lines->setPosition(arrow->x(), arrow->y());
-  Group& area = *h.headerBackButtonContainer;
-  area.insert(area.indexOf(arrow.get()), lines);
-  arrow->removeSelf();
+  showMenuLinesInBackArea(h);
 }
 
 void LoginScene::createChatPreview() {

@@ -90,7 +90,7 @@ TEST_F(LaunchScreenTest, TheScreenShowsConnectingAndItsLeftAreaIsNoButton) {
   saveSignIn();
   openLaunch();
   EXPECT_NE(h.app().findText("Connecting"), nullptr);
-  auto* icon = dynamic_cast<Image*>(h.app().find("titlebarBackButtonArrowImage"));
+  auto* icon = dynamic_cast<Image*>(h.app().find("titlebarMenuLinesImage"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->file(), "assets/androidLinesWhite.png");
   EXPECT_FALSE(frame.globalBackKeyFunction);
