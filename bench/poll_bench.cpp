@@ -134,15 +134,9 @@ double pollOverParts(const qv::bench::TimesReporter& times) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  qv::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (double r = pollOverParts(reporter); r > 0) {
-    std::printf("processPollResponse / (decoding + writeDatabase): %.3f (at most 1.3)\n", r);
-    if (r > 1.3) return 1;
-  }
-  return 0;
+  return qv::bench::runBenchmarks(argc, argv, [](const qv::bench::TimesReporter& times) {
+    return qv::bench::withinLimit("processPollResponse / (decoding + writeDatabase)", pollOverParts(times), 1.3)
+               ? 0
+               : 1;
+  });
 }

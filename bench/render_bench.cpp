@@ -326,19 +326,15 @@ bool samePicture() {
 }  // namespace qv
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (!qv::samePicture()) {
-    std::fprintf(stderr, "the flat list does not paint the tree's picture\n");
-    return 1;
-  }
-  qv::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (double r = reporter.ratio("BM_FrameFromTree", "BM_FrameFromFlatList"); r > 0) {
-    std::printf("tree / flat list: %.3f (at most 1.2)\n", r);
-    if (r > 1.2) return 1;
-  }
-  return 0;
+  return qv::bench::runBenchmarks(
+      argc, argv,
+      [](const qv::bench::TimesReporter& times) {
+        double r = times.ratio("BM_FrameFromTree", "BM_FrameFromFlatList");
+        return qv::bench::withinLimit("tree / flat list", r, 1.2) ? 0 : 1;
+      },
+      [] {
+        if (qv::samePicture()) return true;
+        std::fprintf(stderr, "the flat list does not paint the tree's picture\n");
+        return false;
+      });
 }

@@ -5,6 +5,11 @@
 // median counts.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -38,5 +43,28 @@ class TimesReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, double> times_;
 };
+
+// Prints a ratio the program holds to a limit; false when it is over. A ratio of 0 (one of its
+// benchmarks did not run, e.g. under --benchmark_filter) is not printed and passes.
+inline bool withinLimit(const char* what, double ratio, double limit) {
+  if (ratio <= 0) return true;
+  std::printf("%s: %.3f (at most %.1f)\n", what, ratio, limit);
+  return ratio <= limit;
+}
+
+// The main of a benchmark program: a QGuiApplication on the offscreen platform, the benchmarks
+// with a TimesReporter, then `check` on their times (its result is the exit code). `before`, when
+// given, runs first and stops the program with 1 when it returns false.
+inline int runBenchmarks(int argc, char** argv, const std::function<int(const TimesReporter&)>& check,
+                         const std::function<bool()>& before = nullptr) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (before && !before()) return 1;
+  TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return check(reporter);
+}
 
 }  // namespace qv::bench

@@ -98,21 +98,13 @@ BENCHMARK(BM_AppendRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }  // namespace qv
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  qv::bench::TimesReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  int rc = 0;
-  if (double r = reporter.ratio("BM_Frame/10000", "BM_Frame/100"); r > 0) {
-    std::printf("frame with 10,000 rows / frame with 100 rows: %.3f (at most 1.2)\n", r);
-    if (r > 1.2) rc = 1;
-  }
-  // Per row: the 10,000-row time over ten times the 1,000-row time.
-  if (double r = reporter.ratio("BM_AppendRows/10000", "BM_AppendRows/1000", 10); r > 0) {
-    std::printf("per-row append cost at 10,000 rows / at 1,000 rows: %.3f (at most 1.5)\n", r);
-    if (r > 1.5) rc = 1;
-  }
-  return rc;
+  return qv::bench::runBenchmarks(argc, argv, [](const qv::bench::TimesReporter& times) {
+    bool ok = qv::bench::withinLimit("frame with 10,000 rows / frame with 100 rows",
+                                     times.ratio("BM_Frame/10000", "BM_Frame/100"), 1.2);
+    // Per row: the 10,000-row time over ten times the 1,000-row time.
+    ok = qv::bench::withinLimit("per-row append cost at 10,000 rows / at 1,000 rows",
+                                times.ratio("BM_AppendRows/10000", "BM_AppendRows/1000", 10), 1.5) &&
+         ok;
+    return ok ? 0 : 1;
+  });
 }
