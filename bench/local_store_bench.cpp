@@ -42,14 +42,14 @@ constexpr const char* kClear =
 void BM_WriteDatabase(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.globalFileDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
   if (!qv::app::createLocalSchema(frame)) state.SkipWithError("schema");
   const json list = pollList();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)frame.globalDB->exec(kClear);
-    frame.lastPrivateMessageID = 1;
+    (void)frame.store.globalDB->exec(kClear);
+    frame.poll.lastPrivateMessageID = 1;
     state.ResumeTiming();
     qv::app::writeDatabase(frame, list);
   }
@@ -143,13 +143,13 @@ void BM_BarePreparedInserts(benchmark::State& state) {
   // The memory schema, made the same way the store makes it.
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.globalFileDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
   (void)qv::app::createLocalSchema(frame);
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   for (const json& r : [&] {
-         auto st = frame.globalDB->prepare(
+         auto st = frame.store.globalDB->prepare(
              "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY type DESC");
          json out = json::array();
          auto q = st->query();
@@ -255,14 +255,14 @@ BENCHMARK(BM_MeasureMessageText)->Unit(benchmark::kMicrosecond);
 void BM_WriteDatabasePolled(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.globalFileDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
+  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
   (void)qv::app::createLocalSchema(frame);
   const json list = pollList();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)frame.globalDB->exec(kClear);
-    frame.lastPrivateMessageID = 1;
+    (void)frame.store.globalDB->exec(kClear);
+    frame.poll.lastPrivateMessageID = 1;
     state.ResumeTiming();
     qv::app::writeDatabase(frame, list, 1);
   }

@@ -73,18 +73,19 @@ struct World {
   World() {
     h.signIn(7);
     Frame& f = h.frame();
-    f.globalDB.emplace(qv::Database::openInMemory().value());
-    f.globalFileDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
     if (!qv::app::createLocalSchema(f)) std::abort();
-    f.launchRequestCompleted = 1;
-    f.globalCurrentChatroom = kRoom;
+    f.session.launchRequestCompleted = 1;
+    f.poll.globalCurrentChatroom = kRoom;
   }
   // The state before each reply: empty tables, the cursor the reply was asked with, no flags.
   void reset() {
     Frame& f = h.frame();
-    (void)f.globalDB->exec(kClear);
-    f.lastPrivateMessageID = kCursor;
-    f.globalPrivateMessageUpdate = f.globalNewPrivateMessage = f.globalMainSceneLoadNewDataEnable = 0;
+    (void)f.store.globalDB->exec(kClear);
+    f.poll.lastPrivateMessageID = kCursor;
+    f.poll.globalPrivateMessageUpdate = f.poll.globalNewPrivateMessage =
+        f.poll.globalMainSceneLoadNewDataEnable = 0;
   }
 };
 
@@ -118,7 +119,7 @@ void BM_ProcessPollResponse(benchmark::State& state) {
     state.ResumeTiming();
     qv::app::processPollResponse(w.h.frame(), body);
   }
-  if (w.h.frame().lastChatroomID != 80499) state.SkipWithError("the reply was not taken");
+  if (w.h.frame().poll.lastChatroomID != 80499) state.SkipWithError("the reply was not taken");
 }
 BENCHMARK(BM_ProcessPollResponse)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
@@ -135,7 +136,8 @@ double pollOverParts(const qv::bench::TimesReporter& times) {
 
 int main(int argc, char** argv) {
   return qv::bench::runBenchmarks(argc, argv, [](const qv::bench::TimesReporter& times) {
-    return qv::bench::withinLimit("processPollResponse / (decoding + writeDatabase)", pollOverParts(times), 1.3)
+    return qv::bench::withinLimit("processPollResponse / (decoding + writeDatabase)", pollOverParts(times),
+                                  1.3)
                ? 0
                : 1;
   });

@@ -106,7 +106,7 @@ std::optional<json> AppHarness::readDocumentJson(const std::string& name) const 
 }
 
 void AppHarness::signIn(json userid, std::string token, std::string username, std::string profileimageid) {
-  auto& u = frame_->globalUser;
+  auto& u = frame_->session.globalUser;
   u.userid = std::move(userid);
   u.token = std::move(token);
   u.username = std::move(username);

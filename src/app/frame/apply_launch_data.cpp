@@ -32,11 +32,11 @@ std::optional<double> finiteNumber(const json& record, const char* key) {
 void applyAdSettings(Frame& frame, const json& ads) {
   if (!ads.is_object()) return;
   if (auto n = finiteNumber(ads, "liveAds"); n && std::fabs(*n) < 1e9)
-    frame.globalLiveAdsEnabled = static_cast<int>(*n);
-  if (auto n = finiteNumber(ads, "chatroomMessageLimit")) frame.chatroomShowAdAfter = *n;
-  if (auto n = finiteNumber(ads, "privateMessageLimit")) frame.privateMessagesShowAdAfter = *n;
+    frame.ads.globalLiveAdsEnabled = static_cast<int>(*n);
+  if (auto n = finiteNumber(ads, "chatroomMessageLimit")) frame.ads.chatroomShowAdAfter = *n;
+  if (auto n = finiteNumber(ads, "privateMessageLimit")) frame.ads.privateMessagesShowAdAfter = *n;
   if (auto n = finiteNumber(ads, "privateMessagesThreadValue"))
-    frame.privateMessagesOpenThreadWorthMessages = *n;
+    frame.ads.privateMessagesOpenThreadWorthMessages = *n;
 }
 
 }  // namespace
@@ -45,14 +45,14 @@ void applyLaunchData(Frame& frame, const json& data) {
   if (!data.is_object()) return;
 
   if (auto seconds = finiteNumber(data, "serverTimestamp"); seconds && std::fabs(*seconds) < 1e15) {
-    frame.serverTimeDifference =
+    frame.session.serverTimeDifference =
         frame.platform.loop.clock().wallSeconds() - static_cast<int64_t>(std::floor(*seconds));
   }
   if (const json* cursor = member(data, "lastUserUpdateID")) {
-    if (auto id = storeInteger(*cursor)) frame.lastUserUpdateID = *id;
+    if (auto id = storeInteger(*cursor)) frame.poll.lastUserUpdateID = *id;
   }
 
-  GlobalUser& user = frame.globalUser;
+  GlobalUser& user = frame.session.globalUser;
   for (auto [key, slot] :
        {std::pair{"profileimageid", &user.profileimageid}, std::pair{"profileAge", &user.profileAge},
         std::pair{"profileSex", &user.profileSex}, std::pair{"profileMessage", &user.profileMessage},
@@ -61,9 +61,9 @@ void applyLaunchData(Frame& frame, const json& data) {
   }
 
   if (const json* mm = member(data, "mmData"); mm && mm->is_object()) {
-    if (!frame.mmData.is_object()) frame.mmData = json::object();
+    if (!frame.ads.mmData.is_object()) frame.ads.mmData = json::object();
     for (const char* key : {"age", "gender", "zip", "uip", "apid"}) {
-      if (const json* v = member(*mm, key)) frame.mmData[key] = *v;
+      if (const json* v = member(*mm, key)) frame.ads.mmData[key] = *v;
     }
   }
 

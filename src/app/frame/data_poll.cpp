@@ -8,6 +8,8 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_database.h"
+#include "app/frame/navigation.h"
+#include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
 #include "app/frame/write_database.h"
 #include "platform/system/json.h"
@@ -51,72 +53,73 @@ std::string currentScene(Frame& frame) {
 // Tells the screens about stored private messages, then the main screen about new chat room
 // messages, as far as the flags say and the screens are there to hear it.
 void dispatch(Frame& frame) {
-  if (frame.globalPrivateMessageUpdate == 1 && frame.launchRequestCompleted == 1) {
+  if (frame.poll.globalPrivateMessageUpdate == 1 && frame.session.launchRequestCompleted == 1) {
     const std::string current = currentScene(frame);
     if (current == kMainScene) {
-      callIfSet(frame.globalMainSceneLoadNewData);
-      frame.globalMainSceneLoadNewDataEnable = 0;
+      frame.screenSlots.globalMainSceneLoadNewData();
+      frame.poll.globalMainSceneLoadNewDataEnable = 0;
     } else if (current == kMessageThreadScene) {
-      callIfSet(frame.globalMessageThreadLoadNewData);
+      frame.screenSlots.globalMessageThreadLoadNewData();
     } else if (current == kChatroomListScene) {
-      callIfSet(frame.globalChatroomListLoadNewData);
+      frame.screenSlots.globalChatroomListLoadNewData();
     }
     // The inbox keeps its list current also while another screen shows.
     if (frame.platform.scenes.isLoaded(kMessagingInboxScene))
-      callIfSet(frame.globalMessagingInboxLoadNewData);
-    if (frame.globalNewPrivateMessage == 1) globalMessageAlert(frame);
-    frame.globalPrivateMessageUpdate = 0;
+      frame.screenSlots.globalMessagingInboxLoadNewData();
+    if (frame.poll.globalNewPrivateMessage == 1) globalMessageAlert(frame);
+    frame.poll.globalPrivateMessageUpdate = 0;
   }
-  if (frame.globalMainSceneLoadNewDataEnable == 1 && frame.launchRequestCompleted == 1 &&
+  if (frame.poll.globalMainSceneLoadNewDataEnable == 1 && frame.session.launchRequestCompleted == 1 &&
       currentScene(frame) == kMainScene) {
-    callIfSet(frame.globalMainSceneLoadNewData);
-    frame.globalMainSceneLoadNewDataEnable = 0;
+    frame.screenSlots.globalMainSceneLoadNewData();
+    frame.poll.globalMainSceneLoadNewDataEnable = 0;
   }
 }
 
 }  // namespace
 
 void enableGlobalPoll(Frame& frame) {
-  frame.globalPollEnabled = 1;
+  frame.poll.globalPollEnabled = 1;
   globalPoll(frame);
-  frame.globalPollTimer.cancel();
-  frame.globalPollTimer = frame.platform.loop.every(kGlobalPollPeriod, [&frame](int) { globalPoll(frame); });
+  frame.poll.globalPollTimer.cancel();
+  frame.poll.globalPollTimer =
+      frame.platform.loop.every(kGlobalPollPeriod, [&frame](int) { globalPoll(frame); });
 }
 
 void disableGlobalPoll(Frame& frame) {
-  frame.globalPollEnabled = 0;
-  frame.globalPollRequest.cancel();
-  frame.globalPollTimer.cancel();
+  frame.poll.globalPollEnabled = 0;
+  frame.poll.globalPollRequest.cancel();
+  frame.poll.globalPollTimer.cancel();
 }
 
 void globalPoll(Frame& frame) {
-  if (frame.globalPollEnabled != 1) return;
-  if (frame.globalPollRequest) {
-    if (frame.platform.loop.nowMs() - frame.globalPollRequestStartTime > globalPollRequestTimeoutLimit)
-      frame.globalPollRequest.cancel();
+  if (frame.poll.globalPollEnabled != 1) return;
+  if (frame.poll.globalPollRequest) {
+    if (frame.platform.loop.nowMs() - frame.poll.globalPollRequestStartTime > globalPollRequestTimeoutLimit)
+      frame.poll.globalPollRequest.cancel();
     return;
   }
-  const json& gcm = frame.globalGCMID;
-  if (gcm != 0 && gcm != 1 && frame.launchRequestCompleted == 1)
+  const json& gcm = frame.session.globalGCMID;
+  if (gcm != 0 && gcm != 1 && frame.session.launchRequestCompleted == 1)
     sendDataRequest(frame, {{"subaction", "updateGCMID"}, {"gcmID", gcm}});
 
   json request = json::object();
-  if (!frame.globalUser.userid.is_null()) request["userid"] = frame.globalUser.userid;
-  if (!frame.globalUser.token.is_null()) request["token"] = frame.globalUser.token;
+  if (!frame.session.globalUser.userid.is_null()) request["userid"] = frame.session.globalUser.userid;
+  if (!frame.session.globalUser.token.is_null()) request["token"] = frame.session.globalUser.token;
   request["action"] = "datarequest";
   request["subaction"] = "dataPoll";
-  request["lastchatid"] = frame.lastChatroomID;
-  request["lastimid"] = frame.lastPrivateMessageID;
-  request["lastUserUpdateID"] = frame.lastUserUpdateID;
+  request["lastchatid"] = frame.poll.lastChatroomID;
+  request["lastimid"] = frame.poll.lastPrivateMessageID;
+  request["lastUserUpdateID"] = frame.poll.lastUserUpdateID;
   request["inboxUserList"] = inboxUserList(frame);
-  frame.globalPollRequestStartTime = frame.platform.loop.nowMs();
-  frame.globalPollRequest =
+  frame.poll.globalPollRequestStartTime = frame.platform.loop.nowMs();
+  frame.poll.globalPollRequest =
       postEnvelope(frame, request, [&frame](const HttpResponse& response) { pollListener(frame, response); });
 }
 
 void pollListener(Frame& frame, const HttpResponse& response) {
-  if (frame.globalPollEnabled != 1 || response.networkError) {
-    frame.globalPollRequest.release();  // it has ended; the next tick sends anew
+  if (frame.poll.globalPollEnabled != 1 || response.networkError) {
+    frame.poll.globalPollRequest.release();  // it has ended; the next tick sends anew
     return;
   }
   processPollResponse(frame, response.body);
@@ -125,42 +128,40 @@ void pollListener(Frame& frame, const HttpResponse& response) {
 void processPollResponse(Frame& frame, std::string_view body) {
   // The request has ended. It is forgotten first, so that a screen told below may start the poll
   // again without its new request being forgotten in its place.
-  frame.globalPollRequest.release();
+  frame.poll.globalPollRequest.release();
 
-  std::optional<json> decoded = parseJsonObject(body);
+  std::optional<ServiceReply> decoded = ServiceReply::parse(body);
   if (!decoded) return;
-  json& reply = *decoded;
-
-  const json& status = field(reply, "status");
-  if (!status.is_number() || status != 1) {
+  if (!decoded->ok()) {
     disableGlobalPoll(frame);
-    frame.platform.scenes.gotoScene(kLoginScene);
+    openDirectly(frame, kLoginScene);
     return;
   }
+  json& reply = decoded->body;
 
   std::optional<std::string> room = roomOf(reply);
-  if (room != frame.globalCurrentChatroom && frame.launchRequestCompleted == 1 &&
+  if (room != frame.poll.globalCurrentChatroom && frame.session.launchRequestCompleted == 1 &&
       currentScene(frame) == kMainScene) {
     // The main screen joins the new room; the rest of this reply belongs to the old one, and since
     // the cursors stay, the next poll asks for it again.
-    frame.globalCurrentChatroom = std::move(room);
-    callIfSet(frame.globalMainSceneLoadNewData);
+    frame.poll.globalCurrentChatroom = std::move(room);
+    frame.screenSlots.globalMainSceneLoadNewData();
     return;
   }
 
-  frame.globalCurrentChatroom = std::move(room);
+  frame.poll.globalCurrentChatroom = std::move(room);
   const json& chat = field(reply, "chatroomdata");
-  take(frame.chatroomUserCountGlobal, field(chat, "usercount"));
-  take(frame.activeUserCountGlobal, field(reply, "activeUserCount"));
-  take(frame.onlineFriendsCountGlobal, field(reply, "onlineFriendsCount"));
+  take(frame.poll.chatroomUserCountGlobal, field(chat, "usercount"));
+  take(frame.poll.activeUserCountGlobal, field(reply, "activeUserCount"));
+  take(frame.poll.onlineFriendsCountGlobal, field(reply, "onlineFriendsCount"));
   // The private message cursor is set before the write, which reads it and then moves it on to
   // the last message it stores. When the write is dropped whole, the cursors go back to where they
   // were, so that the next poll asks for the same rows again instead of skipping them.
-  const int64_t privateCursor = frame.lastPrivateMessageID, roomCursor = frame.lastChatroomID,
-                userCursor = frame.lastUserUpdateID;
-  take(frame.lastPrivateMessageID, field(reply, "lastPrivateMessagePollID"));
-  take(frame.lastChatroomID, field(chat, "chatroomsLastID"));
-  take(frame.lastUserUpdateID, field(reply, "lastUserUpdateID"));
+  const int64_t privateCursor = frame.poll.lastPrivateMessageID, roomCursor = frame.poll.lastChatroomID,
+                userCursor = frame.poll.lastUserUpdateID;
+  take(frame.poll.lastPrivateMessageID, field(reply, "lastPrivateMessagePollID"));
+  take(frame.poll.lastChatroomID, field(chat, "chatroomsLastID"));
+  take(frame.poll.lastUserUpdateID, field(reply, "lastUserUpdateID"));
 
   json list = json::array();
   addEntry(list, "chatroomUserList", member(reply, "chatroomUserList"));
@@ -170,9 +171,9 @@ void processPollResponse(Frame& frame, std::string_view body) {
   addEntry(list, "privateMessages", member(reply, "privatemessagedata"));
   addEntry(list, "openChatrooms", member(reply, "openChatrooms"));
   if (!writeDatabase(frame, list, 1)) {
-    frame.lastPrivateMessageID = privateCursor;
-    frame.lastChatroomID = roomCursor;
-    frame.lastUserUpdateID = userCursor;
+    frame.poll.lastPrivateMessageID = privateCursor;
+    frame.poll.lastChatroomID = roomCursor;
+    frame.poll.lastUserUpdateID = userCursor;
   }
 
   dispatch(frame);
@@ -182,8 +183,8 @@ json inboxUserList(Frame& frame) {
   std::string joined;
   int count = 0;
   int64_t only = 0;
-  if (frame.globalDB) {
-    auto st = frame.globalDB->cached(
+  if (frame.store.globalDB) {
+    auto st = frame.store.globalDB->cached(
         "SELECT userid FROM privateMessagesInbox ORDER BY serverid DESC, userid DESC LIMIT " +
         std::to_string(kInboxUserListLimit));
     if (st) {

@@ -10,13 +10,35 @@
 // never shown: the next tick simply asks again.
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/loop/handle.h"
 #include "platform/net/http_client.h"
 
 namespace qv::app {
 
 class Frame;
+
+// The poll's state: the three cursors, the counters the replies carry, the flags that tell the
+// screens, the room the service has the user in, and the tick and request in flight.
+struct PollState {
+  int64_t lastChatroomID = 0;
+  int64_t lastPrivateMessageID = 0;
+  int64_t lastUserUpdateID = 0;
+  std::optional<std::string> globalCurrentChatroom;
+  int globalNewPrivateMessage = 0;
+  int globalPrivateMessageUpdate = 0;
+  int globalMainSceneLoadNewDataEnable = 0;
+  int64_t chatroomUserCountGlobal = 0;
+  int64_t activeUserCountGlobal = 0;
+  int64_t onlineFriendsCountGlobal = 0;
+  int globalPollEnabled = 0;
+  Handle globalPollTimer;                  // the repeating tick, or none
+  Handle globalPollRequest;                // the dataPoll request in flight, or none
+  int64_t globalPollRequestStartTime = 0;  // when that request was sent, ms of the running clock
+};
 
 // Milliseconds between two ticks.
 inline constexpr int64_t kGlobalPollPeriod = 2000;

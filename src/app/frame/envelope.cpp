@@ -6,6 +6,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/options.h"
+#include "app/frame/service_reply.h"
 #include "platform/system/codecs.h"
 #include "platform/system/json.h"
 
@@ -15,21 +16,22 @@ using nlohmann::json;
 
 std::string postEncode(Frame& frame, json& request) {
   request["deviceType"] = globalDeviceType;
-  request["deviceID"] = frame.deviceID;
+  request["deviceID"] = frame.session.deviceID;
   return "requestParameters=" + base64Encode(toJsonText(request));
 }
 
 Handle postEnvelope(Frame& frame, json& request, CompletionFn done) {
   HttpRequest r;
   r.method = HttpRequest::Method::Post;
-  r.url = frame.globalDataRequestAddress;
+  r.url = frame.endpoints.globalDataRequestAddress;
   r.body = postEncode(frame, request);
   return frame.platform.http.send(std::move(r), std::move(done));
 }
 
 std::optional<json> replyObject(const HttpResponse& response) {
-  if (response.networkError) return std::nullopt;
-  return parseJsonObject(response.body);
+  auto reply = ServiceReply::of(response);
+  if (!reply) return std::nullopt;
+  return std::move(reply->body);
 }
 
 DataRequestSender::DataRequestSender(Frame& frame, Listener listener)
@@ -45,9 +47,13 @@ void DataRequestSender::sendDataRequest(json request) {
       request[key] = value;
   };
   if (!request.is_object()) request = json::object();
-  setOrDrop("userid", frame_.globalUser.userid);
-  setOrDrop("token", frame_.globalUser.token);
+  setOrDrop("userid", frame_.session.globalUser.userid);
+  setOrDrop("token", frame_.session.globalUser.token);
   request["action"] = "datarequest";
+  post(std::move(request));
+}
+
+void DataRequestSender::post(json request) {
   uint64_t id = next_++;
   Handle h = postEnvelope(frame_, request, [this, id](const HttpResponse& r) {
     inFlight_.erase(id);
@@ -63,13 +69,8 @@ void sendDataRequest(Frame& frame, json request) {
 }
 
 void backgroundRequestListener(Frame& frame, const HttpResponse& response) {
-  auto reply = replyObject(response);
-  if (!reply) return;
-  auto datatype = reply->find("datatype");
-  auto status = reply->find("status");
-  if (datatype != reply->end() && *datatype == "updateGCMID" && status != reply->end() &&
-      status->is_number() && *status == 1)
-    frame.globalGCMID = 1;
+  auto reply = ServiceReply::of(response);
+  if (reply && reply->ok() && reply->at("datatype") == "updateGCMID") frame.session.globalGCMID = 1;
 }
 
 std::string serverErrorTitle(std::string_view kind) {
@@ -90,7 +91,7 @@ void globalMessageAlert(Frame& frame) {
   if (optionOn(frame, "appNotificationSound"))
     p.sound.play(p.directories.pathFor("assets/messageAlertSound.mp3", BaseDir::Resources), 0.1);
   if (optionOn(frame, "appNotificationVibrate")) p.vibrator.vibrate();
-  frame.globalNewPrivateMessage = 0;
+  frame.poll.globalNewPrivateMessage = 0;
 }
 
 std::optional<double> numberIn(const json& v) {

@@ -20,6 +20,14 @@ namespace qv::app {
 
 class Frame;
 
+// The service's addresses: its base address (a setting) followed by the fixed paths.
+struct Endpoints {
+  std::string globalDataRequestAddress;
+  std::string globalViewMediaAddress;
+  std::string globalLoginScreenAPI;
+  std::string globalLoginScreenMediaAPI;
+};
+
 // Adds `deviceType` and `deviceID` to `request` itself (overwriting keys of those names) and
 // returns the envelope text for it. `request` is a JSON object.
 std::string postEncode(Frame& frame, nlohmann::json& request);
@@ -29,12 +37,14 @@ std::string postEncode(Frame& frame, nlohmann::json& request);
 // build the whole request themselves (launch, poll, logout, ...).
 [[nodiscard]] Handle postEnvelope(Frame& frame, nlohmann::json& request, CompletionFn done);
 
-// The JSON object of a reply, or nothing for a network failure or a body that is not one JSON
-// object (both count as no reply).
+// The JSON object of a reply (ServiceReply::of's body), or nothing for a network failure or a
+// body that is not one JSON object (both count as no reply).
 std::optional<nlohmann::json> replyObject(const HttpResponse& response);
 
-// A module's request sender, bound to the module's reply listener. Each module that talks to the
-// service owns one; requests still in flight when it goes away are cancelled and never call back.
+// A module's request sender, bound to the module's reply listener (which reads the reply with
+// ServiceReply::of). Each module that talks to the service owns one; a request leaves the sender's
+// in-flight set when it completes, and requests still in flight when it goes away are cancelled
+// and never call back.
 class DataRequestSender {
  public:
   using Listener = std::function<void(const HttpResponse&)>;
@@ -47,6 +57,11 @@ class DataRequestSender {
   // "datarequest", posts the envelope, and returns at once. Nothing is queued, resent or
   // cancelled; several requests may be in flight.
   void sendDataRequest(nlohmann::json request);
+  // Posts the envelope of `request` as it stands (for the requests that are no "datarequest",
+  // such as the login); the reply goes to the same listener.
+  void post(nlohmann::json request);
+  // Cancels every request in flight: none of them calls back.
+  void cancelAll() { inFlight_.clear(); }
   // Requests sent and not yet answered.
   int inFlight() const { return static_cast<int>(inFlight_.size()); }
 

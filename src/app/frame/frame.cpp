@@ -20,45 +20,46 @@ bool usesRoboto(const std::string& platformName) {
 
 Frame::Frame(Platform& p)
     : platform(p),
-      _f(FontOffset::platformOf(p.host.profile()),
-         [&native = p.native](const std::string& title, const std::string& message) {
-           native.showAlert(title, message, {"OK"});
-         }) {
+      look(FontOffset(FontOffset::platformOf(p.host.profile()),
+                      [&native = p.native](const std::string& title, const std::string& message) {
+                        native.showAlert(title, message, {"OK"});
+                      })) {
   const std::string& base = p.settings.serviceBase;
-  globalDataRequestAddress = base + kDataRequestPath;
-  globalViewMediaAddress = base + kViewMediaPath;
-  globalLoginScreenAPI = base + kLoginScreenApiPath;
-  globalLoginScreenMediaAPI = base + kLoginScreenMediaApiPath;
+  endpoints.globalDataRequestAddress = base + kDataRequestPath;
+  endpoints.globalViewMediaAddress = base + kViewMediaPath;
+  endpoints.globalLoginScreenAPI = base + kLoginScreenApiPath;
+  endpoints.globalLoginScreenMediaAPI = base + kLoginScreenMediaApiPath;
 
-  deviceID = md5Hex(p.device.deviceId());
+  session.deviceID = md5Hex(p.device.deviceId());
 
   // The layout frame, in content coordinates.
+  LookState& l = look;
   const ContentArea& area = p.host.contentArea();
-  screen.left = area.visible.xMin;
-  screen.top = area.visible.yMin;
-  screen.right = area.width - screen.left;
-  screen.bottom = area.height - screen.top;
-  statusBarScreenTop = screen.top + area.statusBarHeight;
-  contentTop = statusBarScreenTop + kHeaderBarHeight;
+  l.screen.left = area.visible.xMin;
+  l.screen.top = area.visible.yMin;
+  l.screen.right = area.width - l.screen.left;
+  l.screen.bottom = area.height - l.screen.top;
+  l.statusBarScreenTop = l.screen.top + area.statusBarHeight;
+  l.contentTop = l.statusBarScreenTop + kHeaderBarHeight;
 
   if (usesRoboto(p.device.platformName())) {
-    fontStandard = kFontRobotoRegular;
-    fontBold = kFontRobotoBold;
+    l.fontStandard = kFontRobotoRegular;
+    l.fontBold = kFontRobotoBold;
   } else {
-    fontStandard = kSystemFont;
-    fontBold = kSystemFontBold;
+    l.fontStandard = kSystemFont;
+    l.fontBold = kSystemFontBold;
   }
 
-  headerBackgroundColor = Paint::gradient(rgb(50, 128, 194), rgb(20, 98, 164), GradientDir::Down);
-  headerSelectedButtonBackgroundColor = rgb(119, 197, 225);
-  contentBackgroundColor = rgb(230, 230, 230);
-  titleTextFontColor = rgb(245, 245, 245);
-  titleTextEmbossColor = {rgb(170, 170, 170, 100), rgb(50, 50, 50, 100)};
+  l.headerBackgroundColor = Paint::gradient(rgb(50, 128, 194), rgb(20, 98, 164), GradientDir::Down);
+  l.headerSelectedButtonBackgroundColor = rgb(119, 197, 225);
+  l.contentBackgroundColor = rgb(230, 230, 230);
+  l.titleTextFontColor = rgb(245, 245, 245);
+  l.titleTextEmbossColor = {rgb(170, 170, 170, 100), rgb(50, 50, 50, 100)};
 
-  registerStandardOffsets(_f);
+  registerStandardOffsets(l._f);
 
-  singleCharacterHeight =
-      static_cast<int>(std::trunc(measureText(TextLayoutSpec{"A", fontStandard, 14}).height));
+  l.singleCharacterHeight =
+      static_cast<int>(std::trunc(measureText(TextLayoutSpec{"A", l.fontStandard, 14}).height));
 
   requests_ = std::make_unique<DataRequestSender>(
       *this, [this](const HttpResponse& r) { backgroundRequestListener(*this, r); });

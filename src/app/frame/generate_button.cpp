@@ -38,7 +38,7 @@ GroupPtr generateButton(FontOffset& f, const std::string& font, const std::strin
 }
 
 GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label) {
-  return generateButton(frame._f, frame.fontStandard, imageName, label);
+  return generateButton(frame.look._f, frame.look.fontStandard, imageName, label);
 }
 
 }  // namespace qv::app

@@ -11,9 +11,9 @@ namespace {
 
 constexpr float kArrowSize = 12;
 constexpr float kLogoSize = 28;
-constexpr float kLogoGap = 4;           // the logo's left edge, right of the arrow's centre
-constexpr float kTitleGap = 2;          // the title's left edge, right of the back area
-constexpr float kRightIconInset = 20;   // a right icon's centre, left of its slot's right edge
+constexpr float kLogoGap = 4;          // the logo's left edge, right of the arrow's centre
+constexpr float kTitleGap = 2;         // the title's left edge, right of the back area
+constexpr float kRightIconInset = 20;  // a right icon's centre, left of its slot's right edge
 
 std::shared_ptr<Image> icon(const std::string& file, float size, float cx, float cy) {
   auto img = Image::make(file, BaseDir::Resources, size, size);
@@ -22,14 +22,15 @@ std::shared_ptr<Image> icon(const std::string& file, float size, float cx, float
 }
 
 // A right button whose slot ends at `slotRight`.
-std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& frame, const HeaderRightButton& spec,
+std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& frame,
+                                                                     const HeaderRightButton& spec,
                                                                      float slotRight, const char* name) {
-  float top = frame.statusBarScreenTop;
+  float top = frame.look.statusBarScreenTop;
   auto bg = Rect::make(slotRight - kHeaderRightButtonWidth, top, kHeaderRightButtonWidth, kHeaderBarHeight);
   bg->name = name;
-  bg->setFill(frame.headerBackgroundColor);
-  attachHeaderButtonRule(*bg, HeaderButtonSide::Right, frame.headerBackgroundColor,
-                         Paint::solid(frame.headerSelectedButtonBackgroundColor), spec.action);
+  bg->setFill(frame.look.headerBackgroundColor);
+  attachHeaderButtonRule(*bg, HeaderButtonSide::Right, frame.look.headerBackgroundColor,
+                         Paint::solid(frame.look.headerSelectedButtonBackgroundColor), spec.action);
   auto img = icon(spec.image, spec.iconSize, slotRight - kRightIconInset, top + kHeaderBarHeight / 2);
   return {bg, img};
 }
@@ -37,17 +38,18 @@ std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& fram
 }  // namespace
 
 std::shared_ptr<Text> makeHeaderTitle(Frame& frame, const std::string& text, float left) {
-  auto title = Text::make(text, 0, 0, frame.fontBold, 22);
+  auto title = Text::make(text, 0, 0, frame.look.fontBold, 22);
   title->name = "titleText";
-  title->setColor(frame.titleTextFontColor);
-  title->setEmboss(frame.titleTextEmbossColor.highlight, frame.titleTextEmbossColor.shadow);
-  frame._f.setPosition(*title, left, frame.statusBarScreenTop + kHeaderBarHeight / 2, Anchor::CenterLeft);
+  title->setColor(frame.look.titleTextFontColor);
+  title->setEmboss(frame.look.titleTextEmbossColor.highlight, frame.look.titleTextEmbossColor.shadow);
+  frame.look._f.setPosition(*title, left, frame.look.statusBarScreenTop + kHeaderBarHeight / 2,
+                            Anchor::CenterLeft);
   return title;
 }
 
 StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions options) {
-  const ScreenFrame& screen = frame.screen;
-  const float top = frame.statusBarScreenTop;
+  const ScreenFrame& screen = frame.look.screen;
+  const float top = frame.look.statusBarScreenTop;
   const float middle = top + kHeaderBarHeight / 2;
   StandardHeader h;
 
@@ -56,7 +58,7 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
 
   h.mainTitlebar = Rect::make(screen.left, top, screen.right - screen.left, kHeaderBarHeight);
   h.mainTitlebar->name = "mainTitlebar";
-  h.mainTitlebar->setFill(frame.headerBackgroundColor);
+  h.mainTitlebar->setFill(frame.look.headerBackgroundColor);
   if (options.titlebarTakesTouches) h.mainTitlebar->setTouchListener(globalPreventBleed);
   h.mainHeaderContainer->insert(h.mainTitlebar);
 
@@ -65,10 +67,11 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
   h.headerBackButtonContainer->name = "headerBackButtonContainer";
   h.titlebarBackButtonBackground = Rect::make(screen.left, top, kHeaderBackAreaWidth, kHeaderBarHeight);
   h.titlebarBackButtonBackground->name = "titlebarBackButtonBackground";
-  h.titlebarBackButtonBackground->setFill(frame.headerBackgroundColor);
+  h.titlebarBackButtonBackground->setFill(frame.look.headerBackgroundColor);
   auto back = options.backAction ? std::move(options.backAction) : [&frame] { sceneBack(frame); };
-  attachHeaderButtonRule(*h.titlebarBackButtonBackground, HeaderButtonSide::Left, frame.headerBackgroundColor,
-                         Paint::solid(frame.headerSelectedButtonBackgroundColor), std::move(back));
+  attachHeaderButtonRule(*h.titlebarBackButtonBackground, HeaderButtonSide::Left,
+                         frame.look.headerBackgroundColor,
+                         Paint::solid(frame.look.headerSelectedButtonBackgroundColor), std::move(back));
   float arrowCentre = screen.left + kArrowSize / 2;
   h.titlebarBackButtonArrowImage = icon("assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
   h.titlebarBackButtonArrowImage->name = "titlebarBackButtonArrowImage";
@@ -100,10 +103,10 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
   }
   view.insert(h.mainHeaderContainer);
 
-  h.contentBackground =
-      Rect::make(screen.left, frame.contentTop, screen.right - screen.left, screen.bottom - frame.contentTop);
+  h.contentBackground = Rect::make(screen.left, frame.look.contentTop, screen.right - screen.left,
+                                   screen.bottom - frame.look.contentTop);
   h.contentBackground->name = "contentBackground";
-  h.contentBackground->setFillColor(frame.contentBackgroundColor);
+  h.contentBackground->setFillColor(frame.look.contentBackgroundColor);
   view.insert(h.contentBackground);
   return h;
 }
@@ -111,7 +114,8 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
 void showMenuLinesInBackArea(StandardHeader& header) {
   header.titlebarBackButtonBackground->setTouchListener(nullptr);
   const auto& arrow = header.titlebarBackButtonArrowImage;
-  auto lines = Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
+  auto lines =
+      Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
   lines->name = "titlebarMenuLinesImage";
   lines->setPosition(arrow->x(), arrow->y());
   Group& area = *header.headerBackButtonContainer;

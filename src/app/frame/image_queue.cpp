@@ -35,7 +35,7 @@ bool isPlainFileName(const std::string& name) {
 
 std::string downloadAddress(const Frame& frame, const ImageDownloadEntry& e) {
   if (frame.platform.scenes.currentSceneName() == kLoginScene)
-    return QueryBuilder().add("imageid", e.imageid).appendTo(frame.globalLoginScreenMediaAPI);
+    return QueryBuilder().add("imageid", e.imageid).appendTo(frame.endpoints.globalLoginScreenMediaAPI);
   return viewMediaAddress(frame, e.imageid, e.imagetype);
 }
 
@@ -84,11 +84,11 @@ void sweepReplacements(ImageDownloadState& s) {
 std::string viewMediaAddress(const Frame& frame, std::string_view mediaId,
                              std::optional<std::string_view> imagetype) {
   QueryBuilder q;
-  q.add("userid", queryText(frame.globalUser.userid));
-  q.add("token", queryText(frame.globalUser.token));
+  q.add("userid", queryText(frame.session.globalUser.userid));
+  q.add("token", queryText(frame.session.globalUser.token));
   q.add("mediaid", mediaId);
   if (imagetype) q.add("imagetype", *imagetype);
-  return q.appendTo(frame.globalViewMediaAddress);
+  return q.appendTo(frame.endpoints.globalViewMediaAddress);
 }
 
 ImageSource loadImage(Frame& frame, const std::string& mediaId, const std::string& kind) {

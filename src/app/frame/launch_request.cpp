@@ -8,6 +8,9 @@
 #include "app/frame/local_store.h"
 #include "app/frame/memory_to_file.h"
 #include "app/frame/navigation.h"
+#include "app/frame/service_reply.h"
+#include "app/screen_params.h"
+#include "app/signin/login_params.h"
 
 namespace qv::app {
 
@@ -17,14 +20,6 @@ namespace {
 
 bool isModeName(const json& mode) {
   return mode == kChatroomListScene || mode == kMessagingInboxScene;
-}
-
-void openDirectly(Frame& frame, const std::string& name, json params = nullptr) {
-  SceneOptions o;
-  o.effect = SceneEffect::None;
-  o.time = 0;
-  o.params = std::move(params);
-  frame.platform.scenes.gotoScene(name, std::move(o));
 }
 
 void prepareInBackground(Frame& frame, const std::string& name, const json& params = nullptr) {
@@ -48,37 +43,36 @@ void LaunchRequest::sendLaunchRequest(const std::string& launchMode, int launchT
     showLoadingIndicator(frame_);
     if (auto s = loadInboxFromFile(frame_); !s)
       frame_.platform.console("launch: the saved inbox was not loaded: " + s.error().message);
-    request["deviceID"] = frame_.deviceID;
+    request["deviceID"] = frame_.session.deviceID;
     request["userVersion"] = globalCurrentVersion;
   }
   bool carriesInbox = (launchType == 1 && launchMode == kMessagingInboxScene) ||
                       (launchType == 2 && launchMode == kChatroomListScene);
   if (carriesInbox) {
-    request["lastPrivateMessageID"] = frame_.lastPrivateMessageID;
+    request["lastPrivateMessageID"] = frame_.poll.lastPrivateMessageID;
     request["inboxUserList"] = inboxUserList(frame_);
   }
   requests_.sendDataRequest(std::move(request));
 }
 
 void LaunchRequest::launchRequestListener(const HttpResponse& response) {
-  auto reply = replyObject(response);
+  auto reply = ServiceReply::of(response);
   if (!reply) {
     retryLater();
     return;
   }
-  const json& status = reply->value("status", json());
-  if (!(status.is_number() && status == 1)) {
-    const json& code = reply->value("failureCode", json());
+  if (!reply->ok()) {
+    const json& code = reply->at("failureCode");
     if (code.is_number() && code == 1)
-      openDirectly(frame_, kLoginScene, {{"wrongVersion", 1}});
+      openDirectly(frame_, kLoginScene, LoginParams{.wrongVersion = 1});
     else
       openDirectly(frame_, kLoginScene);
     return;
   }
-  applyLaunchData(frame_, reply->value("data", json()));
-  const json& type = reply->value("launchType", json());
+  applyLaunchData(frame_, reply->data());
+  const json& type = reply->at("launchType");
   if (type == "1") {
-    const json& mode = reply->value("launchMode", json());
+    const json& mode = reply->at("launchMode");
     firstPhaseAnswered(isModeName(mode) ? mode.get<std::string>() : sentMode_);
   } else if (type == "2") {
     secondPhaseAnswered();
@@ -91,9 +85,9 @@ void LaunchRequest::firstPhaseAnswered(const std::string& mode) {
   json params = {{"launchScene", 1}};
   if (mode == kMessagingInboxScene) {
     sceneOpenSilent(frame_, kChatroomListScene);
-    sceneOpen(frame_, kMessagingInboxScene, params, 0, 0, 1);
+    sceneOpen(frame_, kMessagingInboxScene, params, {.instant = true});
   } else {
-    sceneOpen(frame_, kChatroomListScene, params, 0, 0, 1);
+    sceneOpen(frame_, kChatroomListScene, params, {.instant = true});
   }
 }
 
@@ -104,14 +98,9 @@ void LaunchRequest::secondPhaseAnswered() {
   if (auto s = countFileUnread(frame); !s)
     frame.platform.console("launch: the user's file was not counted: " + s.error().message);
   frame.hooks.requestAd();
-  frame.launchRequestCompleted = 1;
+  frame.session.launchRequestCompleted = 1;
   prepareInBackground(frame, kMessagingInboxScene);
-  prepareInBackground(frame, kMessageThreadScene,
-                      {{"openedUserID", 1},
-                       {"openedUsername", 1},
-                       {"onlineStatus", 1},
-                       {"isIdle", 1},
-                       {"profileimageid", 0}});
+  prepareInBackground(frame, kMessageThreadScene, ConversationParams{1, 1, 1, 1, 0}.write());
   frame.hooks.enableGlobalPoll();
   hideCustomLoadingIndicator(frame);
   // This object belongs to the launch screen, which goes on the next turn of the loop.

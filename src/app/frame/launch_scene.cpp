@@ -5,6 +5,7 @@
 #include "app/frame/header_bar.h"
 #include "app/frame/launch_request.h"
 #include "app/frame/local_schema.h"
+#include "app/frame/navigation.h"
 #include "app/frame/options.h"
 #include "app/signin/saved_login.h"
 #include "platform/system/files.h"
@@ -18,19 +19,12 @@ namespace {
 
 constexpr const char* kThemeFile = "assets/defaultTheme.json";
 
-void openDirectly(Frame& frame, const std::string& name) {
-  SceneOptions o;
-  o.effect = SceneEffect::None;
-  o.time = 0;
-  frame.platform.scenes.gotoScene(name, std::move(o));
-}
-
 void loadTheme(Frame& frame) {
   std::string path = frame.platform.directories.pathFor(kThemeFile, BaseDir::Resources);
   std::optional<json> theme;
   if (auto text = files::read(path)) theme = parseJsonObject(*text);
   if (!theme) frame.platform.console("launch: the theme file is missing or not a JSON object");
-  frame.globalTheme = theme ? std::move(*theme) : json();
+  frame.look.globalTheme = theme ? std::move(*theme) : json();
 }
 
 // SQLite's primary result codes for a file that is not a database, or whose content is broken.
@@ -71,19 +65,19 @@ std::optional<json> readSavedSignIn(Frame& frame) {
 }
 
 Status openUserDatabases(Frame& frame) {
-  if (frame.globalDB) frame.globalDB->close();
-  if (frame.globalFileDB) frame.globalFileDB->close();
-  frame.globalDB.reset();
-  frame.globalFileDB.reset();
-  frame.messagesLoadedIntoMemory.clear();
+  if (frame.store.globalDB) frame.store.globalDB->close();
+  if (frame.store.globalFileDB) frame.store.globalFileDB->close();
+  frame.store.globalDB.reset();
+  frame.store.globalFileDB.reset();
+  frame.store.messagesLoadedIntoMemory.clear();
 
   auto memory = Database::openInMemory();
   if (!memory) return memory.error();
-  frame.globalDB.emplace(std::move(*memory));
+  frame.store.globalDB.emplace(std::move(*memory));
 
-  auto path = userDatabasePath(frame, frame.globalUser.userid);
+  auto path = userDatabasePath(frame, frame.session.globalUser.userid);
   if (!path) return Error{-1, "the user id names no database file"};
-  frame.globalFileDBPath = *path;
+  frame.store.globalFileDBPath = *path;
   auto file = openAndProbe(*path);
   if (!file && notADatabase(file.error())) {
     // Keep the unreadable file for whoever wants to look at it, and start a new one.
@@ -94,32 +88,31 @@ Status openUserDatabases(Frame& frame) {
     file = openAndProbe(*path);
   }
   if (!file) return file.error();
-  frame.globalFileDB.emplace(std::move(*file));
+  frame.store.globalFileDB.emplace(std::move(*file));
   return {};
 }
 
-LaunchScene::LaunchScene(Frame& frame) : frame_(frame) {}
+LaunchScene::LaunchScene(Frame& frame) : AppScene(frame) {}
 
 LaunchScene::~LaunchScene() = default;
 
 void LaunchScene::create(const json&) {
   HeaderOptions o;
   o.title = "Connecting";
-  StandardHeader header = buildStandardHeader(frame_, view(), std::move(o));
+  StandardHeader header = buildStandardHeader(frame(), view(), std::move(o));
   // The left area is no button here, and shows the menu lines where the back arrow would be.
   showMenuLinesInBackArea(header);
 }
 
 void LaunchScene::enter(const json& params) {
-  Frame& frame = frame_;
-  const json& scene = params.is_object() ? params.value("launchScene", json()) : json();
-  const bool inboxMode = scene == kMessagingInboxScene;
+  Frame& frame = this->frame();
+  const bool inboxMode = LaunchParams::read(params).launchScene == kMessagingInboxScene;
   request_.reset();
 
   frame.platform.scenes.removeAll();
   loadTheme(frame);
 
-  if (optionOn(frame, "alwaysLaunchLoginScreen") && frame.alwaysLaunchLoginScreenProcessed == 0) {
+  if (optionOn(frame, "alwaysLaunchLoginScreen") && frame.session.alwaysLaunchLoginScreenProcessed == 0) {
     openDirectly(frame, kLoginScene);
     return;
   }
@@ -129,7 +122,7 @@ void LaunchScene::enter(const json& params) {
     openDirectly(frame, kLoginScene);
     return;
   }
-  GlobalUser& user = frame.globalUser;
+  GlobalUser& user = frame.session.globalUser;
   user.userid = saved->value("userid", json());
   user.token = saved->value("token", json());
   user.username = saved->value("username", json());
@@ -142,11 +135,6 @@ void LaunchScene::enter(const json& params) {
 
   request_ = std::make_unique<LaunchRequest>(frame);
   request_->sendLaunchRequest(inboxMode ? kMessagingInboxScene : kChatroomListScene, 1);
-}
-
-void registerLaunchScene(Frame& frame) {
-  frame.platform.scenes.registerScene(kLaunchScene,
-                                      [&frame] { return std::make_unique<LaunchScene>(frame); });
 }
 
 }  // namespace qv::app

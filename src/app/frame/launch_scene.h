@@ -8,13 +8,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
-#include "platform/scene/scene.h"
+#include "app/frame/app_scene.h"
+#include "app/frame/launch_params.h"
 #include "platform/system/result.h"
 
 namespace qv::app {
 
-class Frame;
 class LaunchRequest;
 
 // The saved sign-in when there is one that can restore a user: a JSON object whose `userid` is a
@@ -27,8 +28,10 @@ std::optional<nlohmann::json> readSavedSignIn(Frame& frame);
 // `messagesLoadedIntoMemory`.
 Status openUserDatabases(Frame& frame);
 
-class LaunchScene final : public Scene {
+class LaunchScene final : public AppScene {
  public:
+  static constexpr const char* kName = kLaunchScene;
+
   explicit LaunchScene(Frame& frame);
   ~LaunchScene() override;
 
@@ -39,11 +42,7 @@ class LaunchScene final : public Scene {
   LaunchRequest* launchRequest() const { return request_.get(); }
 
  private:
-  Frame& frame_;
   std::unique_ptr<LaunchRequest> request_;
 };
-
-// Registers `launch` with the scene manager.
-void registerLaunchScene(Frame& frame);
 
 }  // namespace qv::app

@@ -23,19 +23,19 @@ void showCustomLoadingIndicator(Frame& frame, std::optional<std::string> label, 
                                 std::optional<int> overlay) {
   hideCustomLoadingIndicator(frame);
   Group& layer = *frame.platform.stage.overlayLayer();
-  const ScreenFrame& screen = frame.screen;
+  const ScreenFrame& screen = frame.look.screen;
 
   auto group = Group::make();
   group->name = "loadingIndicatorContainer";
   if (!overlay || *overlay == 1) {
-    auto dim = Rect::make(screen.left, frame.statusBarScreenTop, screen.right - screen.left,
-                          screen.bottom - frame.statusBarScreenTop);
+    auto dim = Rect::make(screen.left, frame.look.statusBarScreenTop, screen.right - screen.left,
+                          screen.bottom - frame.look.statusBarScreenTop);
     dim->name = "loadingIndicatorBackgroundOverlay";
     dim->setFillColor(rgb(0, 0, 0));
     dim->setAlpha(0.6f);
     dim->setTouchListener(globalPreventBleed);
     layer.insert(dim);
-    frame.loadingIndicatorBackgroundOverlay = dim;
+    frame.loadingIndicator.loadingIndicatorBackgroundOverlay = dim;
   }
 
   // Built around the box's centre line at x = kBoxMadeWidth / 2.
@@ -60,11 +60,11 @@ void showCustomLoadingIndicator(Frame& frame, std::optional<std::string> label, 
   logo->setAlpha(0.8f);
   group->insert(logo);
 
-  auto text = Text::make(label.value_or("Loading"), 0, 0, frame.fontStandard, 18);
+  auto text = Text::make(label.value_or("Loading"), 0, 0, frame.look.fontStandard, 18);
   text->name = "loadingIndicatorLabel";
   text->setColor(rgb(255, 255, 255));
   text->setAlpha(0.8f);
-  text->setEmboss(frame.titleTextEmbossColor.highlight, frame.titleTextEmbossColor.shadow);
+  text->setEmboss(frame.look.titleTextEmbossColor.highlight, frame.look.titleTextEmbossColor.shadow);
   text->setReferencePoint(Anchor::TopCenter);
   text->setPosition(cx, kSpinnerTop + kSpinnerSize - kLabelRise);
   group->insert(text);
@@ -74,18 +74,23 @@ void showCustomLoadingIndicator(Frame& frame, std::optional<std::string> label, 
   spinner->start();
   // Every part is centred on x = cx and the box spans 0..kBoxHeight, so (cx, kBoxHeight / 2) is
   // the group's centre.
-  group->setPosition(screen.right / 2 - cx, frame.contentTop + screen.bottom / 4 - kBoxHeight / 2);
+  group->setPosition(screen.right / 2 - cx, frame.look.contentTop + screen.bottom / 4 - kBoxHeight / 2);
   layer.insert(group);
   group->toFront();
-  frame.loadingIndicatorContainer = group;
+  frame.loadingIndicator.loadingIndicatorContainer = group;
 }
 
 void hideCustomLoadingIndicator(Frame& frame) {
-  if (auto g = std::exchange(frame.loadingIndicatorContainer, nullptr)) g->removeSelf();
-  if (auto o = std::exchange(frame.loadingIndicatorBackgroundOverlay, nullptr)) o->removeSelf();
+  if (auto g = std::exchange(frame.loadingIndicator.loadingIndicatorContainer, nullptr)) g->removeSelf();
+  if (auto o = std::exchange(frame.loadingIndicator.loadingIndicatorBackgroundOverlay, nullptr))
+    o->removeSelf();
 }
 
-void showLoadingIndicator(Frame& frame) { frame.platform.native.setActivityIndicator(true); }
-void hideLoadingIndicator(Frame& frame) { frame.platform.native.setActivityIndicator(false); }
+void showLoadingIndicator(Frame& frame) {
+  frame.platform.native.setActivityIndicator(true);
+}
+void hideLoadingIndicator(Frame& frame) {
+  frame.platform.native.setActivityIndicator(false);
+}
 
 }  // namespace qv::app

@@ -4,12 +4,22 @@
 // label, optionally over a dimming overlay that blocks the screen) and the platform's activity
 // indicator. Both lie in the stage's overlay layers, above every screen, and survive screen
 // changes; at most one boxed indicator exists at a time.
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/display/display_object.h"
 
 namespace qv::app {
 
 class Frame;
+
+// The boxed indicator's parts in the stage's overlay layer, absent while it is not shown: the box
+// group and its dimming overlay.
+struct LoadingIndicatorState {
+  GroupPtr loadingIndicatorContainer;
+  std::shared_ptr<Rect> loadingIndicatorBackgroundOverlay;
+};
 
 // Shows the boxed indicator with `label` ("Loading" when absent), over the overlay unless
 // `overlay` is 0. `progress` is accepted and not used (callers pass 0). A box already shown is

@@ -63,9 +63,10 @@ Status createFileSchema(Database& db) {
 }  // namespace
 
 Status createLocalSchema(Frame& frame) {
-  if (!frame.globalDB || !frame.globalFileDB) return Error{-1, "the local databases are not open"};
-  if (auto s = createMemorySchema(*frame.globalDB); !s) return s;
-  return createFileSchema(*frame.globalFileDB);
+  if (!frame.store.globalDB || !frame.store.globalFileDB)
+    return Error{-1, "the local databases are not open"};
+  if (auto s = createMemorySchema(*frame.store.globalDB); !s) return s;
+  return createFileSchema(*frame.store.globalFileDB);
 }
 
 std::optional<std::string> userDatabaseFileName(const nlohmann::json& userid) {

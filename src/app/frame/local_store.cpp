@@ -53,9 +53,10 @@ Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere) {
 }  // namespace
 
 Status loadInboxFromFile(Frame& frame) {
-  if (!frame.globalDB || !frame.globalFileDB) return Error{-1, "the local databases are not open"};
-  LocalDatabase& file = *frame.globalFileDB;
-  LocalDatabase& memory = *frame.globalDB;
+  if (!frame.store.globalDB || !frame.store.globalFileDB)
+    return Error{-1, "the local databases are not open"};
+  LocalDatabase& file = *frame.store.globalFileDB;
+  LocalDatabase& memory = *frame.store.globalDB;
   auto newest = file.cached(
       "SELECT serverid, userid, userIsSender, message, messagetype, timestamp, readStatus "
       "FROM privateMessagesInbox ORDER BY serverid DESC LIMIT 100");
@@ -94,31 +95,32 @@ Status loadInboxFromFile(Frame& frame) {
   int64_t id = 0;
   if (*row && q.type(0) == ValueType::Integer) id = q.int64(0);
   if (*row && q.type(0) == ValueType::Real) id = static_cast<int64_t>(std::trunc(q.real(0)));
-  frame.lastPrivateMessageID = id;
+  frame.poll.lastPrivateMessageID = id;
   return {};
 }
 
 Status countFileUnread(Frame& frame) {
-  if (!frame.globalFileDB) return Error{-1, "the user's database is not open"};
-  auto count = countUnread(*frame.globalFileDB, frame.globalDB ? &*frame.globalDB : nullptr);
+  if (!frame.store.globalFileDB) return Error{-1, "the user's database is not open"};
+  auto count =
+      countUnread(*frame.store.globalFileDB, frame.store.globalDB ? &*frame.store.globalDB : nullptr);
   if (!count) return count.error();
-  frame.fileUnreadCount = *count;
+  frame.store.fileUnreadCount = *count;
   return {};
 }
 
 int64_t getUnreadCount(Frame& frame) {
-  if (frame.fileUnreadCount > 0) {
-    const int64_t before = frame.fileUnreadCount;
-    frame.fileUnreadCount = 0;
+  if (frame.store.fileUnreadCount > 0) {
+    const int64_t before = frame.store.fileUnreadCount;
+    frame.store.fileUnreadCount = 0;
     // A file that cannot be read keeps its last count, to be tried again next time.
-    if (!countFileUnread(frame)) frame.fileUnreadCount = before;
+    if (!countFileUnread(frame)) frame.store.fileUnreadCount = before;
   }
   int64_t memory = 0;
-  if (frame.globalDB) {
-    auto count = countUnread(*frame.globalDB, nullptr);
+  if (frame.store.globalDB) {
+    auto count = countUnread(*frame.store.globalDB, nullptr);
     if (count) memory = *count;
   }
-  return frame.fileUnreadCount + memory;
+  return frame.store.fileUnreadCount + memory;
 }
 
 }  // namespace qv::app

@@ -28,9 +28,10 @@ enum Column {
 }  // namespace
 
 Status dumpMemoryToFile(Frame& frame, int onlyInbox) {
-  if (!frame.globalDB || !frame.globalFileDB) return Error{-1, "the local databases are not open"};
-  LocalDatabase& memory = *frame.globalDB;
-  LocalDatabase& file = *frame.globalFileDB;
+  if (!frame.store.globalDB || !frame.store.globalFileDB)
+    return Error{-1, "the local databases are not open"};
+  LocalDatabase& memory = *frame.store.globalDB;
+  LocalDatabase& file = *frame.store.globalFileDB;
   const bool inboxOnly = onlyInbox == 1;
 
   SqlValue newest = int64_t{0};

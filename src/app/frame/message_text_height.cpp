@@ -10,9 +10,9 @@ namespace qv::app {
 int64_t privateMessageTextHeight(const Frame& frame, const std::string& text) {
   TextLayoutSpec spec;
   spec.text = text;
-  spec.font = frame.fontStandard;
+  spec.font = frame.look.fontStandard;
   spec.size = 14;
-  spec.wrapWidth = frame.screen.right - 90;
+  spec.wrapWidth = frame.look.screen.right - 90;
   return static_cast<int64_t>(std::trunc(measureText(spec).height));
 }
 

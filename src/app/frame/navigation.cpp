@@ -2,6 +2,7 @@
 
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
+#include "app/screen_params.h"
 
 namespace qv::app {
 
@@ -17,31 +18,39 @@ void open(Frame& frame, const std::string& name, const nlohmann::json& params, b
 
 }  // namespace
 
-void sceneOpen(Frame& frame, const std::string& sceneName, const nlohmann::json& params, int noHistory,
-               int backward, int instant) {
-  bool isBackward = backward == 1;
+void sceneOpen(Frame& frame, const std::string& sceneName, const nlohmann::json& params, OpenFlags flags) {
+  bool isBackward = flags.backward;
+  auto& history = frame.navigation.sceneHistory;
   if (sceneName == kMainScene) {
-    frame.sceneHistory.clear();
+    history.clear();
     isBackward = true;
-  } else if (noHistory != 1 && backward != 1) {
-    frame.sceneHistory.push_back(HistoryEntry{sceneName, params});
+  } else if (!flags.noHistory && !flags.backward) {
+    history.push_back(HistoryEntry{sceneName, params});
   }
-  open(frame, sceneName, params, isBackward, instant == 1);
+  open(frame, sceneName, params, isBackward, flags.instant);
+}
+
+void openDirectly(Frame& frame, const std::string& sceneName, const nlohmann::json& params) {
+  SceneOptions o;
+  o.effect = SceneEffect::None;
+  o.time = 0;
+  o.params = params;
+  frame.platform.scenes.gotoScene(sceneName, std::move(o));
 }
 
 void sceneOpenSilent(Frame& frame, const std::string& sceneName, const nlohmann::json& params) {
-  frame.sceneHistory.push_back(HistoryEntry{sceneName, params});
+  frame.navigation.sceneHistory.push_back(HistoryEntry{sceneName, params});
 }
 
 void sceneBack(Frame& frame) {
-  auto& history = frame.sceneHistory;
+  auto& history = frame.navigation.sceneHistory;
   if (history.size() >= 2) {
     HistoryEntry target = history[history.size() - 2];
     history.pop_back();
     open(frame, target.sceneName, target.parameters, true, false);
   } else {
     history.clear();
-    open(frame, kMainScene, nlohmann::json{{"wasLogin", 0}, {"skipSync", 1}}, true, false);
+    open(frame, kMainScene, MainSceneParams{.wasLogin = 0, .skipSync = 1}.write(), true, false);
   }
 }
 

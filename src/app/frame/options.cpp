@@ -30,35 +30,36 @@ json defaultGlobalOptions() {
 }
 
 bool optionOn(const Frame& frame, const std::string& key) {
-  auto it = frame.globalOptions.find(key);
-  return it != frame.globalOptions.end() && it->is_number() && *it == 1;
+  auto it = frame.options.globalOptions.find(key);
+  return it != frame.options.globalOptions.end() && it->is_number() && *it == 1;
 }
 
 void readGlobalOptions(Frame& frame) {
   std::string path = documentsFile(frame, kOptionsFile);
   if (files::exists(path)) {
     if (auto stored = readJsonFile(path); stored && stored->is_object()) {
-      frame.globalOptions = json::object();
+      frame.options.globalOptions = json::object();
       for (const char* key : kOptionKeys)
-        if (auto it = stored->find(key); it != stored->end()) frame.globalOptions[key] = *it;
+        if (auto it = stored->find(key); it != stored->end()) frame.options.globalOptions[key] = *it;
       return;
     }
   }
-  frame.globalOptions = defaultGlobalOptions();
+  frame.options.globalOptions = defaultGlobalOptions();
   saveGlobalOptions(frame);
 }
 
 void saveGlobalOptions(Frame& frame) {
-  if (!writeJsonFile(documentsFile(frame, kOptionsFile), frame.globalOptions) && frame.platform.console)
+  if (!writeJsonFile(documentsFile(frame, kOptionsFile), frame.options.globalOptions) &&
+      frame.platform.console)
     frame.platform.console("options: the options file could not be written");
 }
 
 void readKeyboardHeight(Frame& frame) {
-  frame.keyboardHeight.reset();
+  frame.keyboard.keyboardHeight.reset();
   auto stored = readJsonFile(documentsFile(frame, kKeyboardHeightFile));
   if (!stored || !stored->is_object()) return;
   if (auto it = stored->find("keyboardHeight"); it != stored->end() && it->is_number())
-    frame.keyboardHeight = it->get<double>();
+    frame.keyboard.keyboardHeight = it->get<double>();
 }
 
 }  // namespace qv::app

@@ -6,11 +6,29 @@
 // `appNotificationVibrate` and `debugClearMemoryOnUploadSelection`, each 0 or 1. A key that the
 // file lacks stays absent and so counts as off; only the number 1 means on.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+
+namespace qv {
+class TextField;
+}
 
 namespace qv::app {
 
 class Frame;
+
+// The options record: absent keys stay absent; only the number 1 means on (see optionOn).
+struct OptionsState {
+  nlohmann::json globalOptions = nlohmann::json::object();
+};
+
+// The keyboard: its stored height, and the text field that holds the keyboard focus (a screen
+// sets it when it gives a field the focus and clears it when it takes the focus away; resuming
+// the app gives the focus back to it).
+struct KeyboardState {
+  std::optional<double> keyboardHeight;
+  TextField* keyboardFocusedObject = nullptr;
+};
 
 // The five options with their defaults (0, 1, 0, 1, 0).
 nlohmann::json defaultGlobalOptions();

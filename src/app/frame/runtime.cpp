@@ -1,6 +1,6 @@
 #include "app/frame/runtime.h"
 
-#include "app/frame/screens.h"
+#include "app/screens.h"
 #include "platform/net/qt_http_client.h"
 #include "platform/system/console.h"
 
@@ -17,8 +17,8 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
   credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()
                                                         ? CredentialsStore::standard()
                                                         : CredentialsStore(options.credentialsDir));
-  platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_, settings,
-                               *device_, *credentials_, Directories::instance(), notifications_,
+  platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
+                               settings, *device_, *credentials_, Directories::instance(), notifications_,
                                SoundPlayer::instance(), Vibrator::instance(), console});
   frame_ = std::make_unique<Frame>(*platform_);
   registerScreens(*frame_);

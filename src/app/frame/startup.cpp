@@ -2,14 +2,15 @@
 
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
+#include "app/frame/navigation.h"
 #include "app/frame/options.h"
 #include "app/frame/system_events.h"
 
 namespace qv::app {
 
-nlohmann::json startLaunchParams(const Frame& frame) {
-  if (frame.launchedFromNotification == 1) return {{"launchScene", kMessagingInboxScene}};
-  return {{"wasLogin", 0}};
+LaunchParams startLaunchParams(const Frame& frame) {
+  if (frame.session.launchedFromNotification == 1) return {.launchScene = kMessagingInboxScene};
+  return {.wasLogin = 0};
 }
 
 void startApp(Frame& frame) {
@@ -28,8 +29,8 @@ void startApp(Frame& frame) {
   frame.registrations().add(Handle([&host = p.host] { host.setSystemEventHandler(nullptr); }));
 
   // Notifications: the one that started the process first, then the listener.
-  frame.globalBackKeyFunction = nullptr;
-  frame.launchedFromNotification = 0;
+  frame.screenSlots.globalBackKeyFunction.clear();
+  frame.session.launchedFromNotification = 0;
   if (const auto& started = p.notifications.launchNotification()) onNotification(frame, *started);
   p.notifications.setListener([f](const Notification& n) { onNotification(*f, n); });
   frame.registrations().add(Handle([&src = p.notifications] { src.setListener(nullptr); }));
@@ -42,11 +43,7 @@ void startApp(Frame& frame) {
 
   // The advertisement state and the browser user agent are set up here once they exist.
 
-  SceneOptions o;
-  o.effect = SceneEffect::None;
-  o.time = 0;
-  o.params = startLaunchParams(frame);
-  p.scenes.gotoScene(kLaunchScene, std::move(o));
+  openDirectly(frame, kLaunchScene, startLaunchParams(frame));
 }
 
 }  // namespace qv::app

@@ -2,7 +2,7 @@
 // The start-up sequence of the process, run once on a fresh Frame (which already holds the
 // state's start values): the options file, the listeners for system events, notifications and
 // (on Android) the back key, the keyboard height file, and the opening of `launch`.
-#include <nlohmann/json.hpp>
+#include "app/frame/launch_params.h"
 
 namespace qv::app {
 
@@ -15,6 +15,6 @@ void startApp(Frame& frame);
 
 // The LaunchParams of the start: `launchScene` "messagingInbox" after a start from a tapped
 // notification, else `wasLogin` 0.
-nlohmann::json startLaunchParams(const Frame& frame);
+LaunchParams startLaunchParams(const Frame& frame);
 
 }  // namespace qv::app

@@ -9,7 +9,7 @@ namespace qv::app {
 
 bool onKeyEvent(Frame& frame, const KeyEvent& event) {
   if (event.keyName != "back" || event.phase != KeyPhase::Up) return false;
-  callIfSet(frame.globalBackKeyFunction);
+  frame.screenSlots.globalBackKeyFunction();
   return true;
 }
 
@@ -17,10 +17,10 @@ void onSystemEvent(Frame& frame, const std::string& type) {
   if (type == "applicationSuspend" || type == "applicationExit") {
     std::string current = frame.platform.scenes.currentSceneName();
     if (current == kMainScene)
-      callIfSet(frame.globalMainScreenStopAudioRecorder);
+      frame.screenSlots.globalMainScreenStopAudioRecorder();
     else if (current == kMessageThreadScene)
-      callIfSet(frame.globalMessageThreadStopAudioRecorder);
-    if (frame.globalUser.signedIn()) {
+      frame.screenSlots.globalMessageThreadStopAudioRecorder();
+    if (frame.session.globalUser.signedIn()) {
       frame.hooks.disableGlobalPoll();
       frame.hooks.dumpMemoryToFile(0);
       sendDataRequest(frame, {{"subaction", "enableSystemNotifications"}});
@@ -29,22 +29,23 @@ void onSystemEvent(Frame& frame, const std::string& type) {
     frame.platform.native.setKeyboardFocus(nullptr);
   } else if (type == "applicationResume") {
     NativeUI& native = frame.platform.native;
-    if (native.hasField(frame.keyboardFocusedObject)) native.setKeyboardFocus(frame.keyboardFocusedObject);
-    if (frame.globalUser.signedIn()) frame.hooks.enableGlobalPoll();
+    if (native.hasField(frame.keyboard.keyboardFocusedObject))
+      native.setKeyboardFocus(frame.keyboard.keyboardFocusedObject);
+    if (frame.session.globalUser.signedIn()) frame.hooks.enableGlobalPoll();
   }
 }
 
 void onNotification(Frame& frame, const Notification& n) {
   if (n.type == "remoteRegistration") {
-    frame.globalGCMID = n.token;
+    frame.session.globalGCMID = n.token;
     return;
   }
   if (n.type != "remote" || n.applicationState != "inactive") return;
-  if (frame.launchRequestCompleted == 1 && frame.globalUser.signedIn()) {
+  if (frame.session.launchRequestCompleted == 1 && frame.session.globalUser.signedIn()) {
     if (frame.platform.scenes.currentSceneName() != kMessagingInboxScene)
-      sceneOpen(frame, kMessagingInboxScene, nullptr, 0, 0, 1);
-  } else if (frame.launchRequestCompleted == 0) {
-    frame.launchedFromNotification = 1;
+      sceneOpen(frame, kMessagingInboxScene, nullptr, {.instant = true});
+  } else if (frame.session.launchRequestCompleted == 0) {
+    frame.session.launchedFromNotification = 1;
   }
 }
 

@@ -103,7 +103,7 @@ class Writer {
     if (!message || !inbox) return false;
     // Decided once for the whole list: the first messages a user's store ever gets are history.
     // The cursor is the one this write has reached so far (an earlier entry may have moved it).
-    const int64_t cursor = effects_.lastPrivateMessageID.value_or(frame_.lastPrivateMessageID);
+    const int64_t cursor = effects_.lastPrivateMessageID.value_or(frame_.poll.lastPrivateMessageID);
     const bool allRead = cursor == 0 && !data.empty();
     for (const json& r : data) {
       auto serverid = storeInteger(field(r, "serverid"));
@@ -158,7 +158,7 @@ class Writer {
         "INSERT INTO chatroomMessages (serverid, userid, message, messagetype, timestamp) VALUES (?, ?, ?, "
         "?, ?)");
     if (!insert) return false;
-    const std::optional<SqlValue> self = storeNumber(frame_.globalUser.userid);
+    const std::optional<SqlValue> self = storeNumber(frame_.session.globalUser.userid);
     for (const json& r : data) {
       auto serverid = storeNumber(field(r, "serverid"));
       auto userid = storeNumber(field(r, "userid"));
@@ -315,9 +315,9 @@ class Writer {
 }  // namespace
 
 bool writeDatabase(Frame& frame, const json& list, int fromPoll) {
-  if (!frame.globalDB) return false;
+  if (!frame.store.globalDB) return false;
   if (!list.is_array()) return true;
-  LocalDatabase& db = *frame.globalDB;
+  LocalDatabase& db = *frame.store.globalDB;
   Writer writer(frame, db, fromPoll == 1);
   auto tx = Transaction::begin(db);
   if (!tx) {
@@ -345,10 +345,10 @@ bool writeDatabase(Frame& frame, const json& list, int fromPoll) {
                            " records could not be stored and were skipped");
   }
   const Effects& e = writer.effects();
-  if (e.lastPrivateMessageID) frame.lastPrivateMessageID = *e.lastPrivateMessageID;
-  if (e.privateMessageUpdate) frame.globalPrivateMessageUpdate = 1;
-  if (e.newPrivateMessage) frame.globalNewPrivateMessage = 1;
-  if (e.mainSceneLoadNewData) frame.globalMainSceneLoadNewDataEnable = 1;
+  if (e.lastPrivateMessageID) frame.poll.lastPrivateMessageID = *e.lastPrivateMessageID;
+  if (e.privateMessageUpdate) frame.poll.globalPrivateMessageUpdate = 1;
+  if (e.newPrivateMessage) frame.poll.globalNewPrivateMessage = 1;
+  if (e.mainSceneLoadNewData) frame.poll.globalMainSceneLoadNewDataEnable = 1;
   return true;
 }
 

@@ -38,17 +38,17 @@ HiddenEntryField::HiddenEntryField(Frame& frame, const std::string& returnKeyLab
 }
 
 HiddenEntryField::~HiddenEntryField() {
-  if (frame_.keyboardFocusedObject == field_.get()) frame_.keyboardFocusedObject = nullptr;
+  if (frame_.keyboard.keyboardFocusedObject == field_.get()) frame_.keyboard.keyboardFocusedObject = nullptr;
 }
 
 void HiddenEntryField::takeFocus() {
   frame_.platform.native.setKeyboardFocus(field_.get());
-  frame_.keyboardFocusedObject = field_.get();
+  frame_.keyboard.keyboardFocusedObject = field_.get();
 }
 
 void dropKeyboardFocus(Frame& frame) {
   frame.platform.native.setKeyboardFocus(nullptr);
-  frame.keyboardFocusedObject = nullptr;
+  frame.keyboard.keyboardFocusedObject = nullptr;
 }
 
 void CursorBlink::start(const std::shared_ptr<Text>& mirror) {

@@ -6,7 +6,7 @@
 namespace qv::app {
 
 float loginScreenButtonWidth(const Frame& frame, const std::string& style) {
-  float right = frame.screen.right;
+  float right = frame.look.screen.right;
   if (style == "loginScreen") return right / 2 - 15;
   if (style == "forgotPasswordButton") return right - 20;
   return right - 80;  // "welcomeScreen" and the update page's default
@@ -27,10 +27,10 @@ GroupPtr createLoginScreenButton(Frame& frame, const std::string& label, const s
     return true;
   });
   button->insert(back);
-  auto text = Text::make(label, 0, 0, frame.fontStandard, 20);
+  auto text = Text::make(label, 0, 0, frame.look.fontStandard, 20);
   text->setColor(rgb(255, 255, 255));
   button->insert(text);
-  frame._f.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
+  frame.look._f.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
   return button;
 }
 

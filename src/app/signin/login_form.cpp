@@ -1,10 +1,14 @@
 #include "app/signin/login_form.h"
 
+#include "app/frame/app_transition.h"
 #include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
+#include "app/frame/launch_params.h"
 #include "app/frame/loading_indicator.h"
+#include "app/frame/navigation.h"
 #include "app/frame/options.h"
+#include "app/frame/service_reply.h"
 #include "app/signin/login_button.h"
 #include "platform/input/touch.h"
 #include "platform/system/codecs.h"
@@ -26,13 +30,8 @@ const Color kMirrorColor = rgb(70, 70, 70);
 // What the user is told when a reply claims success but names no usable user.
 constexpr const char* kUnusableReply = "The service sent a reply that could not be used. Please try again.";
 
-bool statusIsOne(const json& reply) {
-  auto it = reply.find("status");
-  return it != reply.end() && it->is_number() && *it == 1;
-}
-
 float logoTop(const Frame& f) {
-  return f.statusBarScreenTop + 15;
+  return f.look.statusBarScreenTop + 15;
 }
 float usernameTop(const Frame& f) {
   return logoTop(f) + kLogoSize + kGap;
@@ -48,7 +47,10 @@ float buttonsTop(const Frame& f) {
 
 LoginForm::LoginForm(Frame& frame, CursorBlink& blink, std::function<void()> back,
                      const std::optional<SavedLogin>& saved)
-    : frame_(frame), blink_(blink), back_(std::move(back)) {
+    : frame_(frame),
+      blink_(blink),
+      back_(std::move(back)),
+      requests_(frame, [this](const HttpResponse& r) { loginListener(r); }) {
   if (saved) {
     if (saved->username) {
       usernamePlaceholder_ = *saved->username;
@@ -65,20 +67,20 @@ LoginForm::~LoginForm() = default;
 
 void LoginForm::build() {
   Frame& f = frame_;
-  const float width = f.screen.right - 20;
+  const float width = f.look.screen.right - 20;
   view_ = Group::make();
   view_->name = "loginForm";
-  view_->setPosition(f.screen.right, 0);
+  view_->setPosition(f.look.screen.right, 0);
   baseY_ = 0;
 
   auto logo = Image::make("assets/largeLogo.png", BaseDir::Resources, kLogoSize, kLogoSize);
   logo->setReferencePoint(Anchor::TopLeft);
   logo->setPosition(0, logoTop(f));
   view_->insert(logo);
-  auto title = Text::make("Quorvine Login", 0, 0, f.fontStandard, 25);
+  auto title = Text::make("Quorvine Login", 0, 0, f.look.fontStandard, 25);
   title->setColor(rgb(255, 255, 255));
   view_->insert(title);
-  f._f.setPosition(*title, kLogoSize + kGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
+  f.look._f.setPosition(*title, kLogoSize + kGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
 
   usernameBox_ = makeBox("loginUsernameBox", usernameTop(f), kLoginUsername);
   usernameMirror_ = makeMirror(usernameTop(f), usernamePlaceholder_);
@@ -103,7 +105,7 @@ void LoginForm::build() {
 std::shared_ptr<Rect> LoginForm::makeBox(const std::string& name, float top, const std::string& field) {
   // The border is drawn inside the box's edge (a stroke straddles the outline it follows).
   const float inset = kBoxBorderWidth / 2;
-  auto box = Rect::make(inset, top + inset, frame_.screen.right - 20 - kBoxBorderWidth,
+  auto box = Rect::make(inset, top + inset, frame_.look.screen.right - 20 - kBoxBorderWidth,
                         kBoxHeight - kBoxBorderWidth);
   box->name = name;
   box->setFillColor(rgb(255, 255, 255));
@@ -118,20 +120,20 @@ std::shared_ptr<Rect> LoginForm::makeBox(const std::string& name, float top, con
 
 std::shared_ptr<Text> LoginForm::makeMirror(float boxTop, const std::string& placeholder) {
   // The mirror text stays inside its box, however long it grows.
-  const float width = frame_.screen.right - 20;
+  const float width = frame_.look.screen.right - 20;
   auto clip = Group::make();
   clip->setClip(Bounds{kBoxBorderWidth, boxTop + kBoxBorderWidth, width - kBoxBorderWidth,
                        boxTop + kBoxHeight - kBoxBorderWidth});
   view_->insert(clip);
-  auto mirror = Text::make(placeholder, 0, 0, frame_.fontStandard, 16);
+  auto mirror = Text::make(placeholder, 0, 0, frame_.look.fontStandard, 16);
   mirror->setColor(kMirrorColor);
   clip->insert(mirror);
-  frame_._f.setPosition(*mirror, kGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
+  frame_.look._f.setPosition(*mirror, kGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
   return mirror;
 }
 
 float LoginForm::raiseDistance() const {
-  return usernameTop(frame_) - frame_.statusBarScreenTop - 10;
+  return usernameTop(frame_) - frame_.look.statusBarScreenTop - 10;
 }
 
 void LoginForm::restorePlaceholder(const std::shared_ptr<Text>& mirror) {
@@ -142,10 +144,7 @@ void LoginForm::restorePlaceholder(const std::shared_ptr<Text>& mirror) {
 void LoginForm::focusLoginField(const std::string& name) {
   hidden_.reset();
   if (raised_ == 0) {
-    TransitionSpec up;
-    up.time = globalTransitionTime;
-    up.y = baseY_ - raiseDistance();
-    raise_ = frame_.platform.transitions.to(view_, std::move(up));
+    raise_ = moveTo(frame_, view_, {.y = baseY_ - raiseDistance()});
     raised_ = 1;
   }
   if (std::shared_ptr<Text> previous = blink_.stop()) restorePlaceholder(previous);
@@ -172,10 +171,7 @@ void LoginForm::releaseLoginField() {
 }
 
 void LoginForm::lowerLoginForm() {
-  TransitionSpec down;
-  down.time = globalTransitionTime;
-  down.y = baseY_;
-  raise_ = frame_.platform.transitions.to(view_, std::move(down));
+  raise_ = moveTo(frame_, view_, {.y = baseY_});
   raised_ = 0;
 }
 
@@ -224,46 +220,34 @@ void LoginForm::submitLogin() {
 
 void LoginForm::loginRequest(json fields) {
   showCustomLoadingIndicator(frame_, std::string("Logging In"), 0, 1);
-  uint64_t id = nextRequest_++;
-  Handle h = postEnvelope(frame_, fields, [this, id](const HttpResponse& r) {
-    requests_.erase(id);
-    loginListener(r);
-  });
-  requests_.emplace(id, std::move(h));
+  requests_.post(std::move(fields));
 }
 
 void LoginForm::loginListener(const HttpResponse& response) {
   if (handedOver_) return;
   hideCustomLoadingIndicator(frame_);
-  std::optional<json> reply = replyObject(response);
+  std::optional<ServiceReply> reply = ServiceReply::of(response);
   if (!reply) {
     submitGuard_ = 0;
     return;
   }
-  const json userid = reply->value("userid", json());
-  if (!statusIsOne(*reply) || !isPlainUserId(userid)) {
+  if (!reply->ok() || !isPlainUserId(reply->at("userid"))) {
     submitGuard_ = 0;
-    auto reason = reply->find("failureReason");
-    std::string text = reason != reply->end() && reason->is_string() ? reason->get<std::string>() : "";
-    if (statusIsOne(*reply)) text = kUnusableReply;
-    displayServerError(frame_, "login", text);
+    displayServerError(frame_, "login", reply->ok() ? std::string(kUnusableReply) : reply->failureReason);
     return;
   }
 
-  frame_.alwaysLaunchLoginScreenProcessed = 1;
+  frame_.session.alwaysLaunchLoginScreenProcessed = 1;
   releaseLoginField();
   CredentialsStore& store = frame_.platform.credentials;
   if (optionOn(frame_, "saveUsernameAndPassword") &&
       !writeSavedLogin(store, values_.username, values_.digest, values_.charCount))
     frame_.platform.console("the saved login could not be written");
-  if (!writeSavedSignIn(store, *reply)) frame_.platform.console("the saved sign-in could not be written");
+  if (!writeSavedSignIn(store, reply->body))
+    frame_.platform.console("the saved sign-in could not be written");
 
   handedOver_ = true;
-  SceneOptions o;
-  o.effect = SceneEffect::None;
-  o.time = 0;
-  o.params = {{"wasLogin", 1}};
-  frame_.platform.scenes.gotoScene(kLaunchScene, std::move(o));
+  openDirectly(frame_, kLaunchScene, LaunchParams{.wasLogin = 1});
 }
 
 void LoginForm::openForgotPassword() {

@@ -6,12 +6,12 @@
 // It is built off-screen to the right (its left edge at `screen.right`); the sign-in screen
 // slides it in and out and owns its back action ("Cancel").
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "app/frame/envelope.h"
 #include "app/signin/hidden_field.h"
 #include "app/signin/saved_login.h"
 #include "platform/display/display_object.h"
@@ -94,8 +94,7 @@ class LoginForm {
   int raised_ = 0;
   float baseY_ = 0;
   Handle raise_;
-  std::map<uint64_t, Handle> requests_;
-  uint64_t nextRequest_ = 0;
+  DataRequestSender requests_;
   // Set once a login succeeded and the app went on to the launch: later replies change nothing.
   bool handedOver_ = false;
 };

@@ -4,9 +4,6 @@
 // every touch, the live chat preview) and in front of that either the welcome page, from which
 // the login form and the registration wizard slide in, or the update-required page.
 //
-// Parameters (`LoginParams`, read once when the screen is built): `wrongVersion` 1 selects the
-// update-required page; anything else, or none, the welcome page.
-//
 // Display tree, bottom to top: the header and the content background, the live chat preview's
 // layer, the dimming overlay, the welcome page and the login form (or the update page), and the
 // registration wizard's layer. The wizard lies in that layer with its left edge at the layer's x,
@@ -16,18 +13,20 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/app_scene.h"
 #include "app/signin/hidden_field.h"
+#include "app/signin/login_params.h"
 #include "app/signin/saved_login.h"
 #include "platform/display/display_object.h"
-#include "platform/scene/scene.h"
 
 namespace qv::app {
 
-class Frame;
 class LoginForm;
 
-class LoginScene final : public Scene {
+class LoginScene final : public AppScene {
  public:
+  static constexpr const char* kName = kLoginScene;
+
   explicit LoginScene(Frame& frame);
   ~LoginScene() override;
 
@@ -62,7 +61,6 @@ class LoginScene final : public Scene {
   void slideRegistrationOut();
   void openStorePage();
 
-  Frame& frame_;
   CursorBlink blink_;
   std::optional<SavedLogin> savedLogin_;
   GroupPtr previewLayer_, welcome_, updatePage_, registrationLayer_;

@@ -103,7 +103,10 @@ struct SceneManager::Impl {
 
     std::string prev = current;
     current = name;
-    if (Scene* a = find(prev)) a->exit(name);
+    if (Scene* a = find(prev)) {
+      a->exit(name);
+      a->endVisit();
+    }
     if (move != moves) return true;
 
     if (instant) {

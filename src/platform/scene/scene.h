@@ -17,9 +17,8 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/anim/transition.h"
 #include "platform/display/stage.h"
@@ -48,6 +47,11 @@ class Scene {
   // Handles the screen owns; cancelled when the screen is removed.
   HandleBag& owned() { return owned_; }
   void own(Handle h) { owned_.add(std::move(h)); }
+
+ protected:
+  // Called right after exit(): the end of one visit (a base that keeps per-visit handles empties
+  // them here).
+  virtual void endVisit() {}
 
  private:
   friend class SceneManager;

@@ -31,7 +31,7 @@ TEST(EnvelopeTest, SendDataRequestCarriesTheFullKeySet) {
   ASSERT_EQ(h.http().count(), 1);
   const HttpRequest& r = h.http().last();
   EXPECT_EQ(r.method, HttpRequest::Method::Post);
-  EXPECT_EQ(r.url, h.frame().globalDataRequestAddress);
+  EXPECT_EQ(r.url, h.frame().endpoints.globalDataRequestAddress);
   EXPECT_TRUE(r.headers.empty());
   EXPECT_EQ(r.timeoutMs, 0);
   EXPECT_EQ(r.body.rfind("requestParameters=", 0), 0u);
@@ -40,7 +40,7 @@ TEST(EnvelopeTest, SendDataRequestCarriesTheFullKeySet) {
                                     {"action", "datarequest"},
                                     {"subaction", "markAllMessagesRead"},
                                     {"deviceType", 3},
-                                    {"deviceID", h.frame().deviceID}}));
+                                    {"deviceID", h.frame().session.deviceID}}));
 
   EXPECT_EQ(sender.inFlight(), 1);
   h.reply(0, {{"status", 1}});
@@ -63,7 +63,7 @@ TEST(EnvelopeTest, PostEncodeChangesTheCallersRecord) {
   json request = {{"subaction", "dataPoll"}, {"deviceID", "forged"}};
   std::string body = postEncode(h.frame(), request);
   EXPECT_EQ(request["deviceType"], 3);
-  EXPECT_EQ(request["deviceID"], h.frame().deviceID);
+  EXPECT_EQ(request["deviceID"], h.frame().session.deviceID);
   EXPECT_EQ(AppHarness::decodeEnvelope(body), request);
 }
 
@@ -144,13 +144,13 @@ TEST(EnvelopeTest, BackgroundListenerTakesOnlyAnAcknowledgedToken) {
   };
   for (const Case& c : cases) {
     AppHarness h;
-    h.frame().globalGCMID = "tok";
+    h.frame().session.globalGCMID = "tok";
     sendDataRequest(h.frame(), {{"subaction", "updateGCMID"}, {"gcmID", "tok"}});
     if (c.networkError)
       h.http().fail(0);
     else
       h.http().respond(0, 200, c.body);
-    EXPECT_EQ(h.frame().globalGCMID, c.gcmAfter) << c.name;
+    EXPECT_EQ(h.frame().session.globalGCMID, c.gcmAfter) << c.name;
   }
 }
 
@@ -198,17 +198,17 @@ TEST(EnvelopeTest, MessageAlertFollowsTheOptions) {
   for (const Case& c : cases) {
     AppHarness h;
     Frame& f = h.frame();
-    f.globalOptions = json::object();
-    if (!c.sound.is_null()) f.globalOptions["appNotificationSound"] = c.sound;
-    if (!c.vibrate.is_null()) f.globalOptions["appNotificationVibrate"] = c.vibrate;
-    f.globalNewPrivateMessage = 1;
+    f.options.globalOptions = json::object();
+    if (!c.sound.is_null()) f.options.globalOptions["appNotificationSound"] = c.sound;
+    if (!c.vibrate.is_null()) f.options.globalOptions["appNotificationVibrate"] = c.vibrate;
+    f.poll.globalNewPrivateMessage = 1;
     int sounds = SoundPlayer::instance().playCount();
     int shakes = Vibrator::instance().count();
     globalMessageAlert(f);
     std::string label = c.sound.dump() + "/" + c.vibrate.dump();
     EXPECT_EQ(SoundPlayer::instance().playCount() - sounds, c.plays ? 1 : 0) << label;
     EXPECT_EQ(Vibrator::instance().count() - shakes, c.vibrates ? 1 : 0) << label;
-    EXPECT_EQ(f.globalNewPrivateMessage, 0) << label;
+    EXPECT_EQ(f.poll.globalNewPrivateMessage, 0) << label;
     if (c.plays) {
       EXPECT_DOUBLE_EQ(SoundPlayer::instance().lastVolume(), 0.1);
       const std::string& file = SoundPlayer::instance().lastFile();

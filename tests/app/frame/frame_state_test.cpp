@@ -15,18 +15,19 @@ using test::AppHarness;
 TEST(FrameStateTest, EndpointsAndDeviceID) {
   AppHarness h;
   Frame& f = h.frame();
-  EXPECT_EQ(f.globalDataRequestAddress, std::string(AppHarness::kService) + "/api/api105.php");
-  EXPECT_EQ(f.globalViewMediaAddress, std::string(AppHarness::kService) + "/api/viewMedia104.php");
-  EXPECT_EQ(f.globalLoginScreenAPI, std::string(AppHarness::kService) + "/api/api103_loginScreen.php");
-  EXPECT_EQ(f.globalLoginScreenMediaAPI,
+  EXPECT_EQ(f.endpoints.globalDataRequestAddress, std::string(AppHarness::kService) + "/api/api105.php");
+  EXPECT_EQ(f.endpoints.globalViewMediaAddress, std::string(AppHarness::kService) + "/api/viewMedia104.php");
+  EXPECT_EQ(f.endpoints.globalLoginScreenAPI,
+            std::string(AppHarness::kService) + "/api/api103_loginScreen.php");
+  EXPECT_EQ(f.endpoints.globalLoginScreenMediaAPI,
             std::string(AppHarness::kService) + "/api/api101_loginScreenimage.php");
 
   // The digest of the device's id, the same for a second frame of this installation.
-  EXPECT_EQ(f.deviceID, md5Hex(h.platform().device.deviceId()));
-  EXPECT_EQ(f.deviceID.size(), 32u);
-  std::string first = f.deviceID;
+  EXPECT_EQ(f.session.deviceID, md5Hex(h.platform().device.deviceId()));
+  EXPECT_EQ(f.session.deviceID.size(), 32u);
+  std::string first = f.session.deviceID;
   h.restartFrame();
-  EXPECT_EQ(h.frame().deviceID, first);
+  EXPECT_EQ(h.frame().session.deviceID, first);
 }
 
 TEST(FrameStateTest, LayoutFrameFollowsTheVisibleScreen) {
@@ -38,12 +39,12 @@ TEST(FrameStateTest, LayoutFrameFollowsTheVisibleScreen) {
   const Frame& f = h.frame();
   const ContentArea& area = h.app().contentArea();
   ASSERT_EQ(area.height, 569);
-  EXPECT_FLOAT_EQ(f.screen.left, 0);
-  EXPECT_FLOAT_EQ(f.screen.right, 320);
-  EXPECT_NEAR(f.screen.top, -(854 / 1.5 - 569) / 2, 1e-3);
-  EXPECT_NEAR(f.screen.bottom, 569 + (854 / 1.5 - 569) / 2, 1e-3);
-  EXPECT_NEAR(f.statusBarScreenTop, f.screen.top + 38 / 1.5, 1e-3);
-  EXPECT_NEAR(f.contentTop, f.statusBarScreenTop + 40, 1e-3);
+  EXPECT_FLOAT_EQ(f.look.screen.left, 0);
+  EXPECT_FLOAT_EQ(f.look.screen.right, 320);
+  EXPECT_NEAR(f.look.screen.top, -(854 / 1.5 - 569) / 2, 1e-3);
+  EXPECT_NEAR(f.look.screen.bottom, 569 + (854 / 1.5 - 569) / 2, 1e-3);
+  EXPECT_NEAR(f.look.statusBarScreenTop, f.look.screen.top + 38 / 1.5, 1e-3);
+  EXPECT_NEAR(f.look.contentTop, f.look.statusBarScreenTop + 40, 1e-3);
 }
 
 TEST(FrameStateTest, FontsByPlatformName) {
@@ -61,16 +62,16 @@ TEST(FrameStateTest, FontsByPlatformName) {
     DeviceProfile p;
     p.platformName = c.platformName;
     AppHarness h(p);
-    EXPECT_EQ(h.frame().fontStandard, c.standard) << c.platformName;
-    EXPECT_EQ(h.frame().fontBold, c.bold) << c.platformName;
+    EXPECT_EQ(h.frame().look.fontStandard, c.standard) << c.platformName;
+    EXPECT_EQ(h.frame().look.fontBold, c.bold) << c.platformName;
   }
 }
 
 TEST(FrameStateTest, SingleCharacterHeightIsTheTruncatedHeightOfA) {
   AppHarness h;
-  float measured = measureText(TextLayoutSpec{"A", h.frame().fontStandard, 14}).height;
-  EXPECT_GT(h.frame().singleCharacterHeight, 0);
-  EXPECT_EQ(h.frame().singleCharacterHeight, static_cast<int>(std::trunc(measured)));
+  float measured = measureText(TextLayoutSpec{"A", h.frame().look.fontStandard, 14}).height;
+  EXPECT_GT(h.frame().look.singleCharacterHeight, 0);
+  EXPECT_EQ(h.frame().look.singleCharacterHeight, static_cast<int>(std::trunc(measured)));
 }
 
 }  // namespace

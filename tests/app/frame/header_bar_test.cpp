@@ -43,7 +43,7 @@ struct HeaderBarTest : ::testing::Test {
 
 TEST_F(HeaderBarTest, LaysOutEveryElement) {
   StandardHeader hd = buildStandardHeader(f, *view, twoButtons());
-  const float l = f.screen.left, r = f.screen.right, t = f.statusBarScreenTop;
+  const float l = f.look.screen.left, r = f.look.screen.right, t = f.look.statusBarScreenTop;
   ASSERT_GT(t, 0);  // a status bar above the header
 
   // The header group first, then the content background.
@@ -59,13 +59,13 @@ TEST_F(HeaderBarTest, LaysOutEveryElement) {
   expectBox(*hd.titlebarRightButton2Background, {r - 42, t, 42, 40});
   expectBox(*hd.titlebarRightButtonImage, {r - 60 - 15, t + 20 - 15, 30, 30});
   expectBox(*hd.titlebarRightButton2Image, {r - 20 - 15, t + 20 - 15, 30, 30});
-  expectBox(*hd.contentBackground, {l, f.contentTop, r - l, f.screen.bottom - f.contentTop});
+  expectBox(*hd.contentBackground, {l, f.look.contentTop, r - l, f.look.screen.bottom - f.look.contentTop});
   EXPECT_EQ(hd.headerBackButtonContainer->indexOf(hd.titlebarBackButtonArrowImage.get()), 1u);
 
   for (auto* shape : {hd.mainTitlebar.get(), hd.titlebarBackButtonBackground.get(),
                       hd.titlebarRightButtonBackground.get(), hd.titlebarRightButton2Background.get()})
-    EXPECT_EQ(shape->fill(), f.headerBackgroundColor) << shape->name;
-  EXPECT_EQ(hd.contentBackground->fill(), Paint::solid(f.contentBackgroundColor));
+    EXPECT_EQ(shape->fill(), f.look.headerBackgroundColor) << shape->name;
+  EXPECT_EQ(hd.contentBackground->fill(), Paint::solid(f.look.contentBackgroundColor));
   EXPECT_EQ(hd.titlebarBackButtonArrowImage->file(), "assets/androidBackArrow.png");
   EXPECT_EQ(hd.titlebarBackButtonImage->file(), "assets/quorvineLogo.png");
   EXPECT_FALSE(hd.titlebarBackButtonImage->failed());
@@ -73,15 +73,15 @@ TEST_F(HeaderBarTest, LaysOutEveryElement) {
   // The title: fontBold 22, embossed, its left edge 2 right of the back area, centred on the bar.
   Text& title = *hd.titleText;
   EXPECT_EQ(title.text(), "Chat Rooms");
-  EXPECT_EQ(title.font(), f.fontBold);
+  EXPECT_EQ(title.font(), f.look.fontBold);
   EXPECT_EQ(title.size(), 22);
-  EXPECT_EQ(title.color(), f.titleTextFontColor);
+  EXPECT_EQ(title.color(), f.look.titleTextFontColor);
   EXPECT_TRUE(title.embossed());
-  EXPECT_EQ(title.embossHighlight(), f.titleTextEmbossColor.highlight);
+  EXPECT_EQ(title.embossHighlight(), f.look.titleTextEmbossColor.highlight);
   EXPECT_EQ(title.referencePoint(), Anchor::CenterLeft);
   EXPECT_FLOAT_EQ(title.x(), l + 47);
   // Placed by its glyph box: the bar's middle shifted by the offset of the title's own height.
-  const OffsetEntry* entry = f._f.resolveOffsetSize(22);
+  const OffsetEntry* entry = f.look._f.resolveOffsetSize(22);
   ASSERT_NE(entry, nullptr);
   EXPECT_FLOAT_EQ(title.y(), t + 20 + FontOffset::verticalOffset(Anchor::CenterLeft, title.height(), *entry));
   EXPECT_EQ(h.platform().native.alertCount(), 0u);
@@ -92,7 +92,7 @@ TEST_F(HeaderBarTest, OneRightButtonTakesTheRightmostSlot) {
   o.rightButtons.pop_back();
   o.rightButtons[0].iconSize = 28;
   StandardHeader hd = buildStandardHeader(f, *view, o);
-  const float r = f.screen.right, t = f.statusBarScreenTop;
+  const float r = f.look.screen.right, t = f.look.statusBarScreenTop;
   expectBox(*hd.titlebarRightButtonBackground, {r - 42, t, 42, 40});
   expectBox(*hd.titlebarRightButtonImage, {r - 20 - 14, t + 20 - 14, 28, 28});
   EXPECT_EQ(hd.titlebarRightButton2Background, nullptr);
@@ -105,7 +105,7 @@ TEST_F(HeaderBarTest, OneRightButtonTakesTheRightmostSlot) {
 
 TEST_F(HeaderBarTest, ButtonsRunTheirActions) {
   StandardHeader hd = buildStandardHeader(f, *view, twoButtons());
-  const float r = f.screen.right, y = f.statusBarScreenTop + 20;
+  const float r = f.look.screen.right, y = f.look.statusBarScreenTop + 20;
   h.app().tap(20, y);
   h.app().tap(r - 60, y);
   h.app().tap(r - 20, y);
@@ -114,17 +114,18 @@ TEST_F(HeaderBarTest, ButtonsRunTheirActions) {
 
   // Pressed colour while held.
   h.app().touch(3, TouchPhase::Began, r - 20, y);
-  EXPECT_EQ(hd.titlebarRightButton2Background->fill(), Paint::solid(f.headerSelectedButtonBackgroundColor));
+  EXPECT_EQ(hd.titlebarRightButton2Background->fill(),
+            Paint::solid(f.look.headerSelectedButtonBackgroundColor));
   h.app().touch(3, TouchPhase::Cancelled, r - 20, y);
-  EXPECT_EQ(hd.titlebarRightButton2Background->fill(), f.headerBackgroundColor);
+  EXPECT_EQ(hd.titlebarRightButton2Background->fill(), f.look.headerBackgroundColor);
 }
 
 TEST_F(HeaderBarTest, TheBarSwallowsTouchesOnlyWhenAsked) {
   int beneath = 0;
-  auto under = Rect::make(0, 0, f.screen.right, 200);
+  auto under = Rect::make(0, 0, f.look.screen.right, 200);
   under->setTouchListener([&](const TouchEvent& e) { return beneath += e.phase == TouchPhase::Began, true; });
   view->insert(under);
-  const float middle = f.screen.right / 2, y = f.statusBarScreenTop + 20;
+  const float middle = f.look.screen.right / 2, y = f.look.statusBarScreenTop + 20;
 
   GroupPtr plain = Group::make();
   view->insert(plain);
@@ -154,7 +155,7 @@ TEST_F(HeaderBarTest, BackDefaultsToSceneBack) {
   HeaderOptions o = twoButtons();
   o.backAction = nullptr;
   buildStandardHeader(f, h.scenes().currentScene()->view(), o);
-  h.app().tap(20, f.statusBarScreenTop + 20);
+  h.app().tap(20, f.look.statusBarScreenTop + 20);
   h.advance(500);
   EXPECT_EQ(h.currentScreen(), "first");
 }

@@ -22,7 +22,7 @@ TEST(HeaderGolden, HeaderWithTwoButtonsUnderTheBoxedIndicator) {
   o.rightButtons = {{"assets/createChatroom.png", 30, [] {}}, {"assets/messagingButton.png", 30, [] {}}};
   buildStandardHeader(f, *view, o);
   GroupPtr accept = generateButton(f, "accept.png", "Accept");
-  accept->setPosition(f.screen.left + 10, f.contentTop + 10);
+  accept->setPosition(f.look.screen.left + 10, f.look.contentTop + 10);
   view->insert(accept);
 
   showCustomLoadingIndicator(f, "Logging In");

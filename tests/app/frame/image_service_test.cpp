@@ -30,9 +30,9 @@ class ImageService : public ::testing::Test {
     });
     ASSERT_TRUE(test::spinUntil([&] { return answered; }));
     ASSERT_TRUE(reply && (*reply)["status"] == 1) << (reply ? reply->dump() : "no reply");
-    f().globalUser.userid = (*reply)["userid"];
-    f().globalUser.token = (*reply)["token"];
-    f().globalUser.profileimageid = (*reply)["profileimageid"];
+    f().session.globalUser.userid = (*reply)["userid"];
+    f().session.globalUser.token = (*reply)["token"];
+    f().session.globalUser.profileimageid = (*reply)["profileimageid"];
   }
 
   Frame& f() { return h->frame(); }
@@ -44,7 +44,7 @@ class ImageService : public ::testing::Test {
 };
 
 TEST_F(ImageService, SeededThumbnailIsFetchedOnceThenServedFromTheCache) {
-  const std::string id = f().globalUser.profileimageid.get<std::string>();
+  const std::string id = f().session.globalUser.profileimageid.get<std::string>();
   ASSERT_NE(id, "0");
   ASSERT_TRUE(isValidMediaId(id)) << id;
 

@@ -14,13 +14,13 @@ using nlohmann::json;
 struct LaunchDataTest : ::testing::Test {
   LaunchDataTest() {
     h.signIn(7);
-    frame.globalDB.emplace(Database::openInMemory().value());
-    frame.globalFileDB.emplace(Database::openInMemory().value());
+    frame.store.globalDB.emplace(Database::openInMemory().value());
+    frame.store.globalFileDB.emplace(Database::openInMemory().value());
     EXPECT_TRUE(createLocalSchema(frame));
   }
   json column(const std::string& sql) {
     json out = json::array();
-    auto st = frame.globalDB->prepare(sql);
+    auto st = frame.store.globalDB->prepare(sql);
     auto q = st->query();
     while (q.step().value()) out.push_back(q.json(0));
     return out;
@@ -31,44 +31,44 @@ struct LaunchDataTest : ::testing::Test {
 
 TEST_F(LaunchDataTest, TheClockTheCursorAndTheProfileAreTaken) {
   const int64_t wall = frame.platform.loop.clock().wallSeconds();
-  frame.globalUser.profileMessage = "old";
+  frame.session.globalUser.profileMessage = "old";
   applyLaunchData(frame, {{"serverTimestamp", wall - 90},
                           {"lastUserUpdateID", "812"},
                           {"profileimageid", "55"},
                           {"profileAge", 24},
                           {"profileSex", 1},
                           {"profileLocation", "Portland, OR"}});
-  EXPECT_EQ(frame.serverTimeDifference, 90);
-  EXPECT_EQ(frame.lastUserUpdateID, 812);
-  EXPECT_EQ(frame.globalUser.profileimageid, "55");
-  EXPECT_EQ(frame.globalUser.profileAge, 24);
-  EXPECT_EQ(frame.globalUser.profileSex, 1);
-  EXPECT_EQ(frame.globalUser.profileLocation, "Portland, OR");
-  EXPECT_EQ(frame.globalUser.profileMessage, "old") << "absent keys change nothing";
-  EXPECT_EQ(frame.globalUser.userid, 7);
+  EXPECT_EQ(frame.session.serverTimeDifference, 90);
+  EXPECT_EQ(frame.poll.lastUserUpdateID, 812);
+  EXPECT_EQ(frame.session.globalUser.profileimageid, "55");
+  EXPECT_EQ(frame.session.globalUser.profileAge, 24);
+  EXPECT_EQ(frame.session.globalUser.profileSex, 1);
+  EXPECT_EQ(frame.session.globalUser.profileLocation, "Portland, OR");
+  EXPECT_EQ(frame.session.globalUser.profileMessage, "old") << "absent keys change nothing";
+  EXPECT_EQ(frame.session.globalUser.userid, 7);
 
   applyLaunchData(frame, {{"serverTimestamp", "soon"}, {"lastUserUpdateID", "x"}});
-  EXPECT_EQ(frame.serverTimeDifference, 90);
-  EXPECT_EQ(frame.lastUserUpdateID, 812);
+  EXPECT_EQ(frame.session.serverTimeDifference, 90);
+  EXPECT_EQ(frame.poll.lastUserUpdateID, 812);
 }
 
 TEST_F(LaunchDataTest, TargetingDataIsMergedAndAdSettingsTakeOnlyNumbers) {
-  frame.mmData = {{"age", "30"}, {"keep", "me"}};
+  frame.ads.mmData = {{"age", "30"}, {"keep", "me"}};
   applyLaunchData(frame, {{"mmData", {{"gender", "M"}, {"zip", ""}, {"other", 1}}},
                           {"adSettings",
                            {{"liveAds", "1"},
                             {"chatroomMessageLimit", " 25 "},
                             {"privateMessageLimit", "many"},
                             {"privateMessagesThreadValue", 2.5}}}});
-  EXPECT_EQ(frame.mmData, (json{{"age", "30"}, {"keep", "me"}, {"gender", "M"}, {"zip", ""}}));
-  EXPECT_EQ(frame.globalLiveAdsEnabled, 1);
-  EXPECT_EQ(frame.chatroomShowAdAfter, 25);
-  EXPECT_EQ(frame.privateMessagesShowAdAfter, 100) << "a value without a number leaves the setting";
-  EXPECT_EQ(frame.privateMessagesOpenThreadWorthMessages, 2.5);
+  EXPECT_EQ(frame.ads.mmData, (json{{"age", "30"}, {"keep", "me"}, {"gender", "M"}, {"zip", ""}}));
+  EXPECT_EQ(frame.ads.globalLiveAdsEnabled, 1);
+  EXPECT_EQ(frame.ads.chatroomShowAdAfter, 25);
+  EXPECT_EQ(frame.ads.privateMessagesShowAdAfter, 100) << "a value without a number leaves the setting";
+  EXPECT_EQ(frame.ads.privateMessagesOpenThreadWorthMessages, 2.5);
 
   applyLaunchData(frame, {{"adSettings", {{"liveAds", nullptr}, {"chatroomMessageLimit", json::array()}}}});
-  EXPECT_EQ(frame.globalLiveAdsEnabled, 1);
-  EXPECT_EQ(frame.chatroomShowAdAfter, 25);
+  EXPECT_EQ(frame.ads.globalLiveAdsEnabled, 1);
+  EXPECT_EQ(frame.ads.chatroomShowAdAfter, 25);
 }
 
 TEST_F(LaunchDataTest, TheListsAreWrittenInOneGoWithoutThePollFlag) {
@@ -108,7 +108,7 @@ TEST_F(LaunchDataTest, TheListsAreWrittenInOneGoWithoutThePollFlag) {
   EXPECT_EQ(column("SELECT username FROM userData"), json::array({"alice"}));
 
   // A text message of the launch is not measured (only the poll's are).
-  frame.lastPrivateMessageID = 5;
+  frame.poll.lastPrivateMessageID = 5;
   applyLaunchData(frame, {{"privateMessages",
                            {{{"serverid", 6},
                              {"userid", 12},
@@ -119,11 +119,11 @@ TEST_F(LaunchDataTest, TheListsAreWrittenInOneGoWithoutThePollFlag) {
                              {"readStatus", 0},
                              {"recordingDuration", 0}}}}});
   EXPECT_EQ(column("SELECT textHeight FROM privateMessages"), json::array({0}));
-  EXPECT_EQ(frame.lastPrivateMessageID, 6);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 6);
 
   applyLaunchData(frame, json::array());
   applyLaunchData(frame, nullptr);
-  EXPECT_EQ(frame.lastPrivateMessageID, 6);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 6);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "app/frame/frame.h"
 #include "app/frame/launch_scene.h"
 #include "app/frame/platform.h"
-#include "app/frame/screens.h"
 #include "app/frame/startup.h"
+#include "app/screens.h"
 #include "app/signin/saved_login.h"
 #include "platform/host/headless_host.h"
 #include "platform/net/qt_http_client.h"
@@ -66,30 +66,30 @@ TEST(LaunchEndToEndTest, ASeededUsersSavedSignInStartsTheClientThroughBothPhases
   ASSERT_TRUE(writeSavedSignIn(client.credentials(), session));
 
   startApp(frame);
-  ASSERT_TRUE(test::spinUntil([&] { return frame.launchRequestCompleted == 1; }, kWaitMs))
+  ASSERT_TRUE(test::spinUntil([&] { return frame.session.launchRequestCompleted == 1; }, kWaitMs))
       << "the launch did not complete";
-  EXPECT_EQ(frame.globalUser.userid, session["userid"]);
-  EXPECT_EQ(frame.globalUser.profileAge, 24) << "the own profile from the launch reply";
-  EXPECT_NEAR(frame.serverTimeDifference, 0, 2) << "the service runs on this machine's clock";
+  EXPECT_EQ(frame.session.globalUser.userid, session["userid"]);
+  EXPECT_EQ(frame.session.globalUser.profileAge, 24) << "the own profile from the launch reply";
+  EXPECT_NEAR(frame.session.serverTimeDifference, 0, 2) << "the service runs on this machine's clock";
 
   // The store holds the launch lists: rooms, friends, known users and the conversation with bob.
-  ASSERT_TRUE(frame.globalDB.has_value());
-  json rooms = rows(*frame.globalDB, "SELECT chatroom FROM openChatrooms ORDER BY chatroom");
+  ASSERT_TRUE(frame.store.globalDB.has_value());
+  json rooms = rows(*frame.store.globalDB, "SELECT chatroom FROM openChatrooms ORDER BY chatroom");
   EXPECT_EQ(rooms, json::array({"Anything Goes", "General Chat", "Night Owls"}));
-  json names = rows(*frame.globalDB, "SELECT username FROM userData ORDER BY username");
+  json names = rows(*frame.store.globalDB, "SELECT username FROM userData ORDER BY username");
   EXPECT_NE(std::find(names.begin(), names.end(), "alice"), names.end()) << names.dump();
   EXPECT_NE(std::find(names.begin(), names.end(), "bob"), names.end()) << names.dump();
-  EXPECT_EQ(rows(*frame.globalDB, "SELECT COUNT(*) FROM friendsList")[0], 1);
-  EXPECT_GT(rows(*frame.globalDB, "SELECT COUNT(*) FROM privateMessages")[0], 0);
-  EXPECT_EQ(rows(*frame.globalDB, "SELECT COUNT(*) FROM privateMessages WHERE readStatus = 0")[0], 0)
+  EXPECT_EQ(rows(*frame.store.globalDB, "SELECT COUNT(*) FROM friendsList")[0], 1);
+  EXPECT_GT(rows(*frame.store.globalDB, "SELECT COUNT(*) FROM privateMessages")[0], 0);
+  EXPECT_EQ(rows(*frame.store.globalDB, "SELECT COUNT(*) FROM privateMessages WHERE readStatus = 0")[0], 0)
       << "a first launch on an empty file stores every message read";
-  EXPECT_GT(rows(*frame.globalFileDB, "SELECT COUNT(*) FROM privateMessagesInbox")[0], 0)
+  EXPECT_GT(rows(*frame.store.globalFileDB, "SELECT COUNT(*) FROM privateMessagesInbox")[0], 0)
       << "the inbox rows went to the user's file";
-  EXPECT_GT(frame.lastPrivateMessageID, 0);
+  EXPECT_GT(frame.poll.lastPrivateMessageID, 0);
 
   // The poll runs: it is on, and its replies come in (the counters are taken from them).
-  EXPECT_EQ(frame.globalPollEnabled, 1);
-  EXPECT_TRUE(test::spinUntil([&] { return frame.activeUserCountGlobal > 0; }, kWaitMs))
+  EXPECT_EQ(frame.poll.globalPollEnabled, 1);
+  EXPECT_TRUE(test::spinUntil([&] { return frame.poll.activeUserCountGlobal > 0; }, kWaitMs))
       << "no poll reply was taken";
 }
 

@@ -36,9 +36,9 @@ TEST_F(LaunchScreenTest, WithoutAUsableSavedSignInTheStartGoesToLoginAndTouchesN
     EXPECT_EQ(h.screen("login").enters, logins + 1);
     EXPECT_TRUE(h.screen("login").enterParams.is_null());
     EXPECT_EQ(h.http().count(), 0);
-    EXPECT_FALSE(frame.globalDB.has_value());
-    EXPECT_FALSE(frame.globalFileDB.has_value());
-    EXPECT_FALSE(frame.globalUser.signedIn());
+    EXPECT_FALSE(frame.store.globalDB.has_value());
+    EXPECT_FALSE(frame.store.globalFileDB.has_value());
+    EXPECT_FALSE(frame.session.globalUser.signedIn());
     for (const std::string& name : files::list(h.documentsPath("")))
       EXPECT_EQ(name.find(".sqlite"), std::string::npos) << name;
   }
@@ -50,21 +50,21 @@ TEST_F(LaunchScreenTest, AlwaysLaunchLoginScreenWinsUntilASignInHasSucceeded) {
   h.start();
   EXPECT_EQ(h.currentScreen(), "login");
   EXPECT_EQ(h.http().count(), 0);
-  EXPECT_FALSE(frame.globalDB.has_value());
+  EXPECT_FALSE(frame.store.globalDB.has_value());
 
   // The login form's success marks the option as honoured and opens launch again.
-  frame.alwaysLaunchLoginScreenProcessed = 1;
+  frame.session.alwaysLaunchLoginScreenProcessed = 1;
   openLaunch({{"wasLogin", 1}});
   EXPECT_EQ(launchRequests().size(), 1u);
-  EXPECT_EQ(frame.globalUser.userid, 7);
-  EXPECT_EQ(frame.globalUser.token, "secret-token");
+  EXPECT_EQ(frame.session.globalUser.userid, 7);
+  EXPECT_EQ(frame.session.globalUser.token, "secret-token");
 }
 
 TEST_F(LaunchScreenTest, EveryEntryRemovesTheOtherScreensAndLoadsTheTheme) {
   h.addScreen("settings");
   h.scenes().loadScene("settings");
   h.scenes().loadScene("messagingInbox");
-  frame.globalTheme = "stale";
+  frame.look.globalTheme = "stale";
   saveSignIn();
   openLaunch();
   h.settle();
@@ -73,7 +73,7 @@ TEST_F(LaunchScreenTest, EveryEntryRemovesTheOtherScreensAndLoadsTheTheme) {
   EXPECT_EQ(h.screen("settings").destroys, 1);
 
   // The theme the readers rely on: colour (three numbers), size and weight of both fonts.
-  const json& room = frame.globalTheme["mainScene"]["chatroom"];
+  const json& room = frame.look.globalTheme["mainScene"]["chatroom"];
   for (const char* font : {"usernameFont", "messageFont"}) {
     SCOPED_TRACE(font);
     const json& f = room[font];
@@ -93,8 +93,8 @@ TEST_F(LaunchScreenTest, TheScreenShowsConnectingAndItsLeftAreaIsNoButton) {
   auto* icon = dynamic_cast<Image*>(h.app().find("titlebarMenuLinesImage"));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->file(), "assets/androidLinesWhite.png");
-  EXPECT_FALSE(frame.globalBackKeyFunction);
-  h.app().tap(frame.screen.left + 10, frame.statusBarScreenTop + 20);
+  EXPECT_FALSE(frame.screenSlots.globalBackKeyFunction);
+  h.app().tap(frame.look.screen.left + 10, frame.look.statusBarScreenTop + 20);
   h.advance(400);
   EXPECT_EQ(h.currentScreen(), "launch") << "no back action";
 }
@@ -105,33 +105,36 @@ TEST_F(LaunchScreenTest, ASecondLaunchWorksOnNewDatabases) {
            "INSERT INTO privateMessages VALUES (NULL, 41, 12, 0, 'hi', 0, 1041, 1, 0, 0);");
   saveSignIn(7);
   openLaunch();
-  ASSERT_TRUE(frame.globalDB.has_value());
-  ASSERT_TRUE(frame.globalDB->exec("INSERT INTO privateMessages (serverid, userid) VALUES (99, 12)"));
-  frame.messagesLoadedIntoMemory = {12};
+  ASSERT_TRUE(frame.store.globalDB.has_value());
+  ASSERT_TRUE(frame.store.globalDB->exec("INSERT INTO privateMessages (serverid, userid) VALUES (99, 12)"));
+  frame.store.messagesLoadedIntoMemory = {12};
 
   // Sign-out and a sign-in as another user, in the same process.
   h.scenes().gotoScene("login");
   saveSignIn(8);
   openLaunch({{"wasLogin", 1}});
-  EXPECT_TRUE(frame.messagesLoadedIntoMemory.empty());
-  EXPECT_TRUE(frame.globalFileDBPath.ends_with("/8_quorvine_v2.sqlite")) << frame.globalFileDBPath;
+  EXPECT_TRUE(frame.store.messagesLoadedIntoMemory.empty());
+  EXPECT_TRUE(frame.store.globalFileDBPath.ends_with("/8_quorvine_v2.sqlite"))
+      << frame.store.globalFileDBPath;
   auto count = [](LocalDatabase& db, const char* sql) {
     auto st = db.prepare(sql);
     auto q = st->query();
     EXPECT_TRUE(q.step().value());
     return q.json(0);
   };
-  EXPECT_EQ(count(*frame.globalDB, "SELECT COUNT(*) FROM privateMessages"), 0) << "a new memory database";
-  EXPECT_EQ(count(*frame.globalDB, "SELECT COUNT(*) FROM privateMessagesInbox"), 0) << "nothing of user 7";
-  EXPECT_EQ(frame.lastPrivateMessageID, 0);
+  EXPECT_EQ(count(*frame.store.globalDB, "SELECT COUNT(*) FROM privateMessages"), 0)
+      << "a new memory database";
+  EXPECT_EQ(count(*frame.store.globalDB, "SELECT COUNT(*) FROM privateMessagesInbox"), 0)
+      << "nothing of user 7";
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 0);
 
   // Back to user 7: the file's inbox comes into the new memory database again.
   h.scenes().gotoScene("login");
   saveSignIn(7);
   openLaunch({{"wasLogin", 1}});
-  EXPECT_EQ(count(*frame.globalDB, "SELECT COUNT(*) FROM privateMessages"), 0);
-  EXPECT_EQ(count(*frame.globalDB, "SELECT userid FROM privateMessagesInbox"), 12);
-  EXPECT_EQ(frame.lastPrivateMessageID, 41);
+  EXPECT_EQ(count(*frame.store.globalDB, "SELECT COUNT(*) FROM privateMessages"), 0);
+  EXPECT_EQ(count(*frame.store.globalDB, "SELECT userid FROM privateMessagesInbox"), 12);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 41);
 }
 
 TEST_F(LaunchScreenTest, AUserFileThatIsNotADatabaseIsKeptAsideAndANewOneMade) {
@@ -145,14 +148,14 @@ TEST_F(LaunchScreenTest, AUserFileThatIsNotADatabaseIsKeptAsideAndANewOneMade) {
     if (name.rfind("7_quorvine_v2.sqlite.", 0) == 0) aside.push_back(name);
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(files::read(h.documentsPath(aside[0])).value(), std::string(4096, 'x')) << "kept as it was";
-  ASSERT_TRUE(frame.globalFileDB.has_value());
-  EXPECT_TRUE(frame.globalFileDB->exec("SELECT COUNT(*) FROM privateMessagesInbox"))
+  ASSERT_TRUE(frame.store.globalFileDB.has_value());
+  EXPECT_TRUE(frame.store.globalFileDB->exec("SELECT COUNT(*) FROM privateMessagesInbox"))
       << "the new file has the schema";
   EXPECT_EQ(launchRequests().size(), 1u) << "the launch goes on";
 
   // A second launch over yet another broken file keeps both.
   h.scenes().gotoScene("login");
-  frame.globalFileDB.reset();
+  frame.store.globalFileDB.reset();
   ASSERT_TRUE(files::write(path, std::string(4096, 'y')).ok());
   openLaunch({{"wasLogin", 1}});
   int kept = 0;

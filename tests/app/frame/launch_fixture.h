@@ -21,15 +21,15 @@ using nlohmann::json;
 class LaunchScreenTest : public ::testing::Test {
  protected:
   LaunchScreenTest() {
-    registerLaunchScene(frame);
+    registerScreen<LaunchScene>(frame);
     for (const char* name : {"login", "chatroomList", "messagingInbox", "messageThread"}) h.addScreen(name);
     frame.hooks.enableGlobalPoll = [this] {
       ++pollStarts;
-      completedAtPollStart = frame.launchRequestCompleted;
+      completedAtPollStart = frame.session.launchRequestCompleted;
     };
     frame.hooks.requestAd = [this] {
       ++adRequests;
-      completedAtAdRequest = frame.launchRequestCompleted;
+      completedAtAdRequest = frame.session.launchRequestCompleted;
     };
   }
 
@@ -42,12 +42,12 @@ class LaunchScreenTest : public ::testing::Test {
   // Runs `sql` on user `userid`'s database file (made with the local schema when new).
   void seedFile(int64_t userid, const std::string& sql) {
     auto path = userDatabasePath(frame, userid).value();
-    frame.globalDB.emplace(Database::openInMemory().value());
-    frame.globalFileDB.emplace(Database::open(path).value());
+    frame.store.globalDB.emplace(Database::openInMemory().value());
+    frame.store.globalFileDB.emplace(Database::open(path).value());
     ASSERT_TRUE(createLocalSchema(frame));
-    ASSERT_TRUE(frame.globalFileDB->exec(sql)) << sql;
-    frame.globalDB.reset();
-    frame.globalFileDB.reset();
+    ASSERT_TRUE(frame.store.globalFileDB->exec(sql)) << sql;
+    frame.store.globalDB.reset();
+    frame.store.globalFileDB.reset();
   }
 
   // Opens `launch` directly, as the start-up and the login form do.
@@ -92,7 +92,7 @@ class LaunchScreenTest : public ::testing::Test {
 
   std::vector<std::string> historyNames() {
     std::vector<std::string> out;
-    for (auto& e : frame.sceneHistory) out.push_back(e.sceneName);
+    for (auto& e : frame.navigation.sceneHistory) out.push_back(e.sceneName);
     return out;
   }
 

@@ -41,7 +41,7 @@ TEST_F(LaunchScreenTest, TheChatroomListModeSendsTheInboxWithPhase2AfterPhase1Is
   EXPECT_EQ(first["userid"], 7);
   EXPECT_EQ(first["token"], "secret-token");
   EXPECT_EQ(first["action"], "datarequest");
-  EXPECT_EQ(first["deviceID"], frame.deviceID);
+  EXPECT_EQ(first["deviceID"], frame.session.deviceID);
 
   // The phase-1 reply brings a conversation with user 20; phase 2 already knows it.
   int second = answerFirstPhase("chatroomList", {{"privateMessages", {privateMessage(50, 20)}}});
@@ -55,8 +55,8 @@ TEST_F(LaunchScreenTest, TheChatroomListModeSendsTheInboxWithPhase2AfterPhase1Is
 
   EXPECT_EQ(h.currentScreen(), "chatroomList");
   EXPECT_EQ(h.screen("chatroomList").enterParams, (json{{"launchScene", 1}}));
-  ASSERT_EQ(frame.sceneHistory.size(), 1u);
-  EXPECT_EQ(frame.sceneHistory[0].parameters, (json{{"launchScene", 1}}));
+  ASSERT_EQ(frame.navigation.sceneHistory.size(), 1u);
+  EXPECT_EQ(frame.navigation.sceneHistory[0].parameters, (json{{"launchScene", 1}}));
   EXPECT_TRUE(h.scenes().isLoaded("launch")) << "the launch screen stays beneath the first screen";
 }
 
@@ -84,8 +84,8 @@ TEST_F(LaunchScreenTest, TheInboxModeSendsTheInboxWithPhase1AndLaysTheRoomListUn
   EXPECT_EQ(h.screen("messagingInbox").enterParams, (json{{"launchScene", 1}}));
   EXPECT_EQ(h.screen("chatroomList").creates, 0) << "laid into the history, never opened";
   ASSERT_EQ(historyNames(), (std::vector<std::string>{"chatroomList", "messagingInbox"}));
-  EXPECT_TRUE(frame.sceneHistory[0].parameters.is_null());
-  EXPECT_EQ(frame.sceneHistory[1].parameters, (json{{"launchScene", 1}}));
+  EXPECT_TRUE(frame.navigation.sceneHistory[0].parameters.is_null());
+  EXPECT_EQ(frame.navigation.sceneHistory[1].parameters, (json{{"launchScene", 1}}));
 
   sceneBack(frame);
   h.advance(200);
@@ -98,14 +98,14 @@ TEST_F(LaunchScreenTest, ThePhase2ReplyCompletesTheStartUpInItsOrder) {
   h.start();
   int second = answerFirstPhase("chatroomList");
   ASSERT_GE(second, 0);
-  EXPECT_EQ(frame.launchRequestCompleted, 0);
+  EXPECT_EQ(frame.session.launchRequestCompleted, 0);
   EXPECT_EQ(pollStarts, 0);
 
   // Phase 2 carries the conversations; the file gets their inbox rows, not the messages.
   json data = {{"privateMessages", {privateMessage(60, 12), privateMessage(61, 13)}}};
   ASSERT_TRUE(h.reply(second, reply("chatroomList", "2", data)));
   h.settle();
-  EXPECT_EQ(frame.launchRequestCompleted, 1);
+  EXPECT_EQ(frame.session.launchRequestCompleted, 1);
   EXPECT_EQ(adRequests, 1);
   EXPECT_EQ(completedAtAdRequest, 0) << "the ad is requested before the launch counts as complete";
   EXPECT_EQ(pollStarts, 1);
@@ -122,7 +122,7 @@ TEST_F(LaunchScreenTest, ThePhase2ReplyCompletesTheStartUpInItsOrder) {
                                                           {"profileimageid", 0}}));
 
   auto file = [&](const char* sql) {
-    auto st = frame.globalFileDB->prepare(sql);
+    auto st = frame.store.globalFileDB->prepare(sql);
     auto q = st->query();
     EXPECT_TRUE(q.step().value());
     return q.json(0);
@@ -130,9 +130,9 @@ TEST_F(LaunchScreenTest, ThePhase2ReplyCompletesTheStartUpInItsOrder) {
   EXPECT_EQ(file("SELECT COUNT(*) FROM privateMessagesInbox"), 2);
   EXPECT_EQ(file("SELECT COUNT(*) FROM privateMessages"), 0);
   // With an empty user file, the launch's messages are stored read and announce nothing.
-  EXPECT_EQ(frame.globalNewPrivateMessage, 0);
-  EXPECT_EQ(frame.globalPrivateMessageUpdate, 0);
-  EXPECT_EQ(frame.fileUnreadCount, 0);
+  EXPECT_EQ(frame.poll.globalNewPrivateMessage, 0);
+  EXPECT_EQ(frame.poll.globalPrivateMessageUpdate, 0);
+  EXPECT_EQ(frame.store.fileUnreadCount, 0);
 }
 
 TEST_F(LaunchScreenTest, InTheInboxModeTheShownInboxIsNotBuiltAgain) {
@@ -143,7 +143,7 @@ TEST_F(LaunchScreenTest, InTheInboxModeTheShownInboxIsNotBuiltAgain) {
   h.settle();
   EXPECT_EQ(h.screen("messagingInbox").creates, 1);
   EXPECT_EQ(h.currentScreen(), "messagingInbox");
-  EXPECT_EQ(frame.launchRequestCompleted, 1);
+  EXPECT_EQ(frame.session.launchRequestCompleted, 1);
 }
 
 TEST_F(LaunchScreenTest, OnlyTheTextLaunchTypeMovesTheLaunchOn) {
@@ -153,7 +153,7 @@ TEST_F(LaunchScreenTest, OnlyTheTextLaunchTypeMovesTheLaunchOn) {
   ASSERT_EQ(sent.size(), 1u);
   ASSERT_TRUE(h.reply(sent[0], reply("chatroomList", 1, {{"lastUserUpdateID", 33}})));
   h.settle();
-  EXPECT_EQ(frame.lastUserUpdateID, 33) << "the data is still taken";
+  EXPECT_EQ(frame.poll.lastUserUpdateID, 33) << "the data is still taken";
   EXPECT_EQ(launchRequests().size(), 1u) << "no phase 2";
   EXPECT_EQ(h.currentScreen(), "launch");
   h.advance(60000);
@@ -184,7 +184,7 @@ TEST_F(LaunchScreenTest, ARefusalOpensTheSignInScreen) {
       h.settle();
       i = launchRequests().back();
     }
-    size_t history = frame.sceneHistory.size();
+    size_t history = frame.navigation.sceneHistory.size();
     int logins = h.screen("login").enters;
     json refusal = {{"status", 0}, {"failureReason", "No."}};
     if (!c.failureCode.is_null()) refusal["failureCode"] = c.failureCode;
@@ -193,8 +193,8 @@ TEST_F(LaunchScreenTest, ARefusalOpensTheSignInScreen) {
     EXPECT_EQ(h.currentScreen(), "login");
     EXPECT_EQ(h.screen("login").enters, logins + 1);
     EXPECT_EQ(h.screen("login").enterParams, c.loginParams);
-    EXPECT_EQ(frame.sceneHistory.size(), history) << "directly, without a history entry";
-    EXPECT_EQ(frame.launchRequestCompleted, 0);
+    EXPECT_EQ(frame.navigation.sceneHistory.size(), history) << "directly, without a history entry";
+    EXPECT_EQ(frame.session.launchRequestCompleted, 0);
     h.advance(2 * kLaunchRetryDelayMs);
     EXPECT_EQ(launchRequests().back(), i) << "nothing is sent again";
   }
@@ -230,14 +230,14 @@ TEST_F(LaunchScreenTest, APhaseWithoutAUsableReplyIsAskedAgainLaterAndNoSecretIs
   h.http().fail(sent[3], "timeout");
   h.advance(kLaunchRetryDelayMs);
   EXPECT_EQ(h.currentScreen(), "chatroomList");
-  EXPECT_EQ(frame.launchRequestCompleted, 0);
+  EXPECT_EQ(frame.session.launchRequestCompleted, 0);
   EXPECT_EQ(pollStarts, 0);
   sent = launchRequests();
   ASSERT_EQ(sent.size(), 5u);
   EXPECT_EQ(h.requestJson(sent[4])["launchType"], 2);
   h.reply(sent[4], reply("chatroomList", "2"));
   h.settle();
-  EXPECT_EQ(frame.launchRequestCompleted, 1);
+  EXPECT_EQ(frame.session.launchRequestCompleted, 1);
   setConsoleSink(nullptr);
   for (const std::string& l : lines) {
     EXPECT_EQ(l.find("secret-token"), std::string::npos) << l;

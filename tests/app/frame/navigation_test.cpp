@@ -19,7 +19,7 @@ struct NavigationTest : ::testing::Test {
   Frame& f() { return h.frame(); }
   std::vector<std::string> historyNames() {
     std::vector<std::string> out;
-    for (auto& e : f().sceneHistory) out.push_back(e.sceneName);
+    for (auto& e : f().navigation.sceneHistory) out.push_back(e.sceneName);
     return out;
   }
   // Where the screen's view starts its slide: +width from the right, -width from the left.
@@ -37,7 +37,7 @@ TEST_F(NavigationTest, BackWithOneEntryGoesToTheMainScreen) {
   h.advance(200);
   EXPECT_EQ(h.currentScreen(), "mainScene");
   EXPECT_EQ(h.screen("mainScene").enterParams, (json{{"wasLogin", 0}, {"skipSync", 1}}));
-  EXPECT_TRUE(f().sceneHistory.empty());
+  EXPECT_TRUE(f().navigation.sceneHistory.empty());
 }
 
 TEST_F(NavigationTest, BackReturnsToTheEntryBelowWithItsParameters) {
@@ -54,7 +54,7 @@ TEST_F(NavigationTest, BackReturnsToTheEntryBelowWithItsParameters) {
   EXPECT_EQ(h.currentScreen(), "B");
   EXPECT_EQ(h.screen("B").enterParams, (json{{"n", 2}}));
   EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(f().sceneHistory[0].parameters, (json{{"n", 1}}));
+  EXPECT_EQ(f().navigation.sceneHistory[0].parameters, (json{{"n", 1}}));
 }
 
 TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
@@ -62,45 +62,38 @@ TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
   EXPECT_GT(startX("A"), 0) << "forward comes in from the right";
   h.advance(200);
 
-  sceneOpen(f(), "B", nullptr, 0, 1);
+  sceneOpen(f(), "B", nullptr, {.backward = true});
   EXPECT_LT(startX("B"), 0);
   EXPECT_EQ(historyNames(), std::vector<std::string>{"A"}) << "a backward open records nothing";
   h.advance(200);
 
-  sceneOpen(f(), "C", nullptr, 1);
+  sceneOpen(f(), "C", nullptr, {.noHistory = true});
   EXPECT_GT(startX("C"), 0);
   EXPECT_EQ(historyNames(), std::vector<std::string>{"A"}) << "noHistory records nothing";
   h.advance(200);
 
-  sceneOpen(f(), "A", nullptr, 0, 0, 1);
+  sceneOpen(f(), "A", nullptr, {.instant = true});
   EXPECT_EQ(h.currentScreen(), "A");
   EXPECT_EQ(h.screen("A").enters, 2) << "an instant move ends at once";
   EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "A"}));
 }
 
-TEST_F(NavigationTest, OnlyTheNumberOneSetsAFlag) {
-  sceneOpen(f(), "A", nullptr, 2, -1, 5);
-  EXPECT_GT(startX("A"), 0);
-  EXPECT_EQ(h.screen("A").enters, 0);
-  EXPECT_EQ(historyNames(), std::vector<std::string>{"A"});
-}
-
 TEST_F(NavigationTest, OpeningTheMainScreenEmptiesTheHistoryWhateverTheFlags) {
-  for (auto [noHistory, backward] : {std::pair{0, 0}, {1, 0}, {0, 1}}) {
+  for (auto [noHistory, backward] : {std::pair{false, false}, {true, false}, {false, true}}) {
     sceneOpen(f(), "A");
     sceneOpen(f(), "B");
     h.advance(200);
-    sceneOpen(f(), "mainScene", {{"newChatroom", "Lobby"}}, noHistory, backward);
+    sceneOpen(f(), "mainScene", {{"newChatroom", "Lobby"}}, {.noHistory = noHistory, .backward = backward});
     EXPECT_LT(startX("mainScene"), 0) << noHistory << backward;
     h.advance(200);
-    EXPECT_TRUE(f().sceneHistory.empty()) << noHistory << backward;
+    EXPECT_TRUE(f().navigation.sceneHistory.empty()) << noHistory << backward;
     EXPECT_EQ(h.screen("mainScene").enterParams, (json{{"newChatroom", "Lobby"}}));
   }
 }
 
 TEST_F(NavigationTest, SilentEntriesAreWalkedBackThrough) {
   sceneOpenSilent(f(), "A");
-  sceneOpen(f(), "B", {{"launchScene", 1}}, 0, 0, 1);
+  sceneOpen(f(), "B", {{"launchScene", 1}}, {.instant = true});
   EXPECT_EQ(h.screen("A").creates, 0) << "a silent entry opens nothing";
   sceneBack(f());
   h.advance(200);
@@ -109,7 +102,7 @@ TEST_F(NavigationTest, SilentEntriesAreWalkedBackThrough) {
   sceneBack(f());
   h.advance(200);
   EXPECT_EQ(h.currentScreen(), "mainScene");
-  EXPECT_TRUE(f().sceneHistory.empty());
+  EXPECT_TRUE(f().navigation.sceneHistory.empty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(OptionsTest, FirstStartWritesExactlyTheFiveDefaults) {
                    {"appNotificationSound", 0},
                    {"appNotificationVibrate", 1},
                    {"debugClearMemoryOnUploadSelection", 0}};
-  EXPECT_EQ(h.frame().globalOptions, expected);
+  EXPECT_EQ(h.frame().options.globalOptions, expected);
   EXPECT_EQ(h.readDocumentJson("globalOptions_104.json"), expected);
 }
 
@@ -32,7 +32,7 @@ TEST(OptionsTest, KeysOfTheFileAreTakenAsTheyStand) {
       R"({"saveUsernameAndPassword":0,"appNotificationSound":"1","debugClearMemoryOnUploadSelection":1,)"
       R"("somethingElse":1})");
   readGlobalOptions(h.frame());
-  const json& o = h.frame().globalOptions;
+  const json& o = h.frame().options.globalOptions;
   EXPECT_EQ(o, (json{{"saveUsernameAndPassword", 0},
                      {"appNotificationSound", "1"},
                      {"debugClearMemoryOnUploadSelection", 1}}));
@@ -49,7 +49,7 @@ TEST(OptionsTest, AFileThatIsNoJsonObjectCountsAsMissing) {
     AppHarness h;
     h.writeDocument("globalOptions_104.json", content);
     readGlobalOptions(h.frame());
-    EXPECT_EQ(h.frame().globalOptions, defaultGlobalOptions()) << content;
+    EXPECT_EQ(h.frame().options.globalOptions, defaultGlobalOptions()) << content;
     EXPECT_EQ(h.readDocumentJson("globalOptions_104.json"), defaultGlobalOptions()) << content;
   }
 }
@@ -57,7 +57,7 @@ TEST(OptionsTest, AFileThatIsNoJsonObjectCountsAsMissing) {
 TEST(OptionsTest, SavedOptionsSurviveARestart) {
   AppHarness h;
   readGlobalOptions(h.frame());
-  h.frame().globalOptions["appNotificationSound"] = 1;
+  h.frame().options.globalOptions["appNotificationSound"] = 1;
   saveGlobalOptions(h.frame());
   h.restartFrame();
   readGlobalOptions(h.frame());
@@ -69,8 +69,8 @@ TEST(OptionsTest, AnUnwritableFileLeavesTheOptionsInForce) {
   // A directory where the file should be: it cannot be read, nor replaced.
   ASSERT_TRUE(files::makeDirectory(h.documentsPath("globalOptions_104.json")));
   readGlobalOptions(h.frame());
-  EXPECT_EQ(h.frame().globalOptions, defaultGlobalOptions());
-  h.frame().globalOptions["alwaysLaunchLoginScreen"] = 1;
+  EXPECT_EQ(h.frame().options.globalOptions, defaultGlobalOptions());
+  h.frame().options.globalOptions["alwaysLaunchLoginScreen"] = 1;
   saveGlobalOptions(h.frame());
   EXPECT_TRUE(optionOn(h.frame(), "alwaysLaunchLoginScreen"));
 }
@@ -89,10 +89,10 @@ TEST(OptionsTest, KeyboardHeight) {
   };
   for (const Case& c : cases) {
     AppHarness h;
-    h.frame().keyboardHeight = 99;  // a value of an earlier read goes when the file does
+    h.frame().keyboard.keyboardHeight = 99;  // a value of an earlier read goes when the file does
     if (c.content) h.writeDocument("keyboardHeight.json", c.content);
     readKeyboardHeight(h.frame());
-    EXPECT_EQ(h.frame().keyboardHeight, c.expected) << (c.content ? c.content : "(no file)");
+    EXPECT_EQ(h.frame().keyboard.keyboardHeight, c.expected) << (c.content ? c.content : "(no file)");
   }
 }
 

@@ -45,17 +45,18 @@ class DataPollTest : public ::testing::Test {
       h.addScreen(name);
     h.signIn(7);
     Frame& f = h.frame();
-    f.globalDB.emplace(Database::openInMemory().value());
-    f.globalFileDB.emplace(Database::openInMemory().value());
+    f.store.globalDB.emplace(Database::openInMemory().value());
+    f.store.globalFileDB.emplace(Database::openInMemory().value());
     EXPECT_TRUE(createLocalSchema(f));
-    f.launchRequestCompleted = 1;
-    f.globalMainSceneLoadNewData = [this] { ++told.main; };
-    f.globalMessageThreadLoadNewData = [this] { ++told.thread; };
-    f.globalChatroomListLoadNewData = [this] { ++told.roomList; };
-    f.globalMessagingInboxLoadNewData = [this] { ++told.inbox; };
+    f.session.launchRequestCompleted = 1;
+    slotsSet.add(f.screenSlots.globalMainSceneLoadNewData.set([this] { ++told.main; }));
+    slotsSet.add(f.screenSlots.globalMessageThreadLoadNewData.set([this] { ++told.thread; }));
+    slotsSet.add(f.screenSlots.globalChatroomListLoadNewData.set([this] { ++told.roomList; }));
+    slotsSet.add(f.screenSlots.globalMessagingInboxLoadNewData.set([this] { ++told.inbox; }));
   }
 
   Frame& f() { return h.frame(); }
+  HandleBag slotsSet;  // the screens' fixed calls the test set
 
   // Opens a screen directly (no slide, no history entry).
   void show(const std::string& name) {
@@ -73,7 +74,7 @@ class DataPollTest : public ::testing::Test {
     ASSERT_TRUE(h.reply(i, reply));
   }
 
-  json rows(const std::string& sql) { return test::queryRows(*f().globalDB, sql); }
+  json rows(const std::string& sql) { return test::queryRows(*f().store.globalDB, sql); }
   int64_t count(const std::string& table) { return rows("SELECT COUNT(*) AS n FROM " + table)[0]["n"]; }
 
   struct Told {

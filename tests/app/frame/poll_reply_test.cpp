@@ -47,16 +47,16 @@ json fullReply() {
 
 TEST_F(DataPollTest, AReplyTakesTheRoomCountersAndCursorsAndWritesEveryList) {
   show("chatroomList");
-  f().lastPrivateMessageID = 80;
+  f().poll.lastPrivateMessageID = 80;
   processPollResponse(f(), fullReply().dump());
 
-  EXPECT_EQ(f().globalCurrentChatroom, "Lobby");
-  EXPECT_EQ(f().chatroomUserCountGlobal, 2);
-  EXPECT_EQ(f().activeUserCountGlobal, 40);
-  EXPECT_EQ(f().onlineFriendsCountGlobal, 3);
-  EXPECT_EQ(f().lastChatroomID, 501);
-  EXPECT_EQ(f().lastUserUpdateID, 6000);
-  EXPECT_EQ(f().lastPrivateMessageID, 91) << "set to 90, then moved on by the write to the last message";
+  EXPECT_EQ(f().poll.globalCurrentChatroom, "Lobby");
+  EXPECT_EQ(f().poll.chatroomUserCountGlobal, 2);
+  EXPECT_EQ(f().poll.activeUserCountGlobal, 40);
+  EXPECT_EQ(f().poll.onlineFriendsCountGlobal, 3);
+  EXPECT_EQ(f().poll.lastChatroomID, 501);
+  EXPECT_EQ(f().poll.lastUserUpdateID, 6000);
+  EXPECT_EQ(f().poll.lastPrivateMessageID, 91) << "set to 90, then moved on by the write to the last message";
 
   EXPECT_EQ(rows("SELECT userid FROM chatroomUserList ORDER BY id"),
             json::parse(R"([{"userid":7},{"userid":12}])"));
@@ -73,59 +73,59 @@ TEST_F(DataPollTest, TheFirstPollOfAnEmptyStoreStoresItsPrivateMessagesRead) {
   reply["lastPrivateMessagePollID"] = 0;  // the service's view of a fresh client
   processPollResponse(f(), reply.dump());
   EXPECT_EQ(rows("SELECT readStatus FROM privateMessages")[0]["readStatus"], 1);
-  EXPECT_EQ(f().globalNewPrivateMessage, 0);
-  EXPECT_EQ(f().lastPrivateMessageID, 91);
+  EXPECT_EQ(f().poll.globalNewPrivateMessage, 0);
+  EXPECT_EQ(f().poll.lastPrivateMessageID, 91);
 }
 
 TEST_F(DataPollTest, AReplyTheStoreDropsWholeLeavesTheCursorsSoTheNextPollAsksAgain) {
   show("chatroomList");
-  f().lastPrivateMessageID = 80;
-  f().lastChatroomID = 400;
-  f().lastUserUpdateID = 5000;
-  ASSERT_TRUE(f().globalDB->exec("DROP TABLE openChatrooms"));
+  f().poll.lastPrivateMessageID = 80;
+  f().poll.lastChatroomID = 400;
+  f().poll.lastUserUpdateID = 5000;
+  ASSERT_TRUE(f().store.globalDB->exec("DROP TABLE openChatrooms"));
   processPollResponse(f(), fullReply().dump());
 
   EXPECT_EQ(count("privateMessages"), 0) << "rolled back";
-  EXPECT_EQ(f().lastPrivateMessageID, 80);
-  EXPECT_EQ(f().lastChatroomID, 400);
-  EXPECT_EQ(f().lastUserUpdateID, 5000);
+  EXPECT_EQ(f().poll.lastPrivateMessageID, 80);
+  EXPECT_EQ(f().poll.lastChatroomID, 400);
+  EXPECT_EQ(f().poll.lastUserUpdateID, 5000);
 }
 
 TEST_F(DataPollTest, WhatAReplyLacksStaysAsItWas) {
-  f().chatroomUserCountGlobal = 5;
-  f().activeUserCountGlobal = 6;
-  f().onlineFriendsCountGlobal = 7;
-  f().lastChatroomID = 100;
-  f().lastPrivateMessageID = 200;
-  f().lastUserUpdateID = 300;
+  f().poll.chatroomUserCountGlobal = 5;
+  f().poll.activeUserCountGlobal = 6;
+  f().poll.onlineFriendsCountGlobal = 7;
+  f().poll.lastChatroomID = 100;
+  f().poll.lastPrivateMessageID = 200;
+  f().poll.lastUserUpdateID = 300;
   json reply = {{"status", 1},
                 {"currentChatroom", "Lobby"},
                 {"activeUserCount", "many"},  // not a number: not taken
                 {"chatroomdata", "none"}};    // not a record: nothing in it
   processPollResponse(f(), reply.dump());
-  EXPECT_EQ(f().chatroomUserCountGlobal, 5);
-  EXPECT_EQ(f().activeUserCountGlobal, 6);
-  EXPECT_EQ(f().onlineFriendsCountGlobal, 7);
-  EXPECT_EQ(f().lastChatroomID, 100);
-  EXPECT_EQ(f().lastPrivateMessageID, 200);
-  EXPECT_EQ(f().lastUserUpdateID, 300);
+  EXPECT_EQ(f().poll.chatroomUserCountGlobal, 5);
+  EXPECT_EQ(f().poll.activeUserCountGlobal, 6);
+  EXPECT_EQ(f().poll.onlineFriendsCountGlobal, 7);
+  EXPECT_EQ(f().poll.lastChatroomID, 100);
+  EXPECT_EQ(f().poll.lastPrivateMessageID, 200);
+  EXPECT_EQ(f().poll.lastUserUpdateID, 300);
   EXPECT_EQ(count("chatroomMessages"), 0);
-  EXPECT_EQ(f().globalCurrentChatroom, "Lobby");
+  EXPECT_EQ(f().poll.globalCurrentChatroom, "Lobby");
 }
 
 TEST_F(DataPollTest, ARoomChangeWhileTheMainScreenShowsTakesOnlyTheRoom) {
   show("mainScene");
-  f().globalCurrentChatroom = "Old Room";
-  f().lastPrivateMessageID = 80;
+  f().poll.globalCurrentChatroom = "Old Room";
+  f().poll.lastPrivateMessageID = 80;
   enableGlobalPoll(f());
   answer(fullReply());
 
-  EXPECT_EQ(f().globalCurrentChatroom, "Lobby");
+  EXPECT_EQ(f().poll.globalCurrentChatroom, "Lobby");
   EXPECT_EQ(told.main, 1) << "the main screen joins the new room";
   EXPECT_EQ(count("chatroomMessages") + count("privateMessages") + count("userData"), 0);
-  EXPECT_EQ(f().activeUserCountGlobal, 0);
-  EXPECT_EQ(f().lastChatroomID, 0);
-  EXPECT_EQ(f().lastPrivateMessageID, 80);
+  EXPECT_EQ(f().poll.activeUserCountGlobal, 0);
+  EXPECT_EQ(f().poll.lastChatroomID, 0);
+  EXPECT_EQ(f().poll.lastPrivateMessageID, 80);
 
   h.advance(2000);
   ASSERT_EQ(polls(), 2) << "the request was forgotten";
@@ -144,29 +144,29 @@ TEST_F(DataPollTest, ARoomChangeElsewhereIsTakenWithTheRestOfTheReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + " launched " + std::to_string(c.launched));
     show(c.screen);
-    f().launchRequestCompleted = c.launched;
-    f().globalCurrentChatroom = "Old Room";
-    ASSERT_TRUE(f().globalDB->exec("DELETE FROM chatroomMessages"));
+    f().session.launchRequestCompleted = c.launched;
+    f().poll.globalCurrentChatroom = "Old Room";
+    ASSERT_TRUE(f().store.globalDB->exec("DELETE FROM chatroomMessages"));
     processPollResponse(f(), fullReply().dump());
-    EXPECT_EQ(f().globalCurrentChatroom, "Lobby");
+    EXPECT_EQ(f().poll.globalCurrentChatroom, "Lobby");
     EXPECT_EQ(count("chatroomMessages"), 1);
-    EXPECT_EQ(f().lastChatroomID, 501);
+    EXPECT_EQ(f().poll.lastChatroomID, 501);
   }
   EXPECT_EQ(told.main, 0);
 }
 
 TEST_F(DataPollTest, AReplyWithoutARoomLeavesTheUserInNone) {
   show("chatroomList");
-  f().globalCurrentChatroom = "Lobby";
+  f().poll.globalCurrentChatroom = "Lobby";
   processPollResponse(f(), json{{"status", 1}}.dump());
-  EXPECT_EQ(f().globalCurrentChatroom, std::nullopt);
+  EXPECT_EQ(f().poll.globalCurrentChatroom, std::nullopt);
 }
 
 TEST_F(DataPollTest, ARefusalStopsThePollAndOpensTheSignInScreen) {
   for (json status : {json(0), json(2), json("1"), json()}) {
     SCOPED_TRACE(status.dump());
     show("chatroomList");
-    f().sceneHistory.clear();
+    f().navigation.sceneHistory.clear();
     enableGlobalPoll(f());
     int sent = polls();
     json reply = fullReply();
@@ -175,9 +175,9 @@ TEST_F(DataPollTest, ARefusalStopsThePollAndOpensTheSignInScreen) {
     else
       reply["status"] = status;
     answer(reply);
-    EXPECT_EQ(f().globalPollEnabled, 0);
+    EXPECT_EQ(f().poll.globalPollEnabled, 0);
     EXPECT_EQ(h.currentScreen(), "login");
-    EXPECT_TRUE(f().sceneHistory.empty()) << "opened without a history entry";
+    EXPECT_TRUE(f().navigation.sceneHistory.empty()) << "opened without a history entry";
     EXPECT_TRUE(h.screen("login").enterParams.is_null()) << "and without parameters";
     EXPECT_EQ(count("privateMessages") + count("chatroomMessages"), 0) << "nothing of it is written";
     h.advance(20000);
@@ -190,7 +190,7 @@ TEST_F(DataPollTest, ABrokenReplyChangesNothingAndTheNextTickAsksAgain) {
     SCOPED_TRACE(body);
     enableGlobalPoll(f());
     ASSERT_TRUE(h.http().respond(h.findRequest("dataPoll"), 200, body));
-    EXPECT_EQ(f().globalPollEnabled, 1);
+    EXPECT_EQ(f().poll.globalPollEnabled, 1);
     EXPECT_NE(h.currentScreen(), "login");
     int sent = polls();
     h.advance(2000);
@@ -204,16 +204,16 @@ TEST_F(DataPollTest, ABrokenReplyChangesNothingAndTheNextTickAsksAgain) {
 TEST_F(DataPollTest, ANewPrivateMessageTellsTheConversationAndTheInboxAndAlerts) {
   f().platform.scenes.loadScene("messagingInbox");
   show("messageThread");
-  f().globalOptions["appNotificationSound"] = 1;
-  f().lastPrivateMessageID = 80;
+  f().options.globalOptions["appNotificationSound"] = 1;
+  f().poll.lastPrivateMessageID = 80;
   int sounds = SoundPlayer::instance().playCount();
   processPollResponse(f(), json{{"status", 1}, {"privatemessagedata", {privateMessage(81, 12)}}}.dump());
   EXPECT_EQ(told.thread, 1);
   EXPECT_EQ(told.inbox, 1);
   EXPECT_EQ(told.main + told.roomList, 0);
   EXPECT_EQ(SoundPlayer::instance().playCount() - sounds, 1);
-  EXPECT_EQ(f().globalNewPrivateMessage, 0);
-  EXPECT_EQ(f().globalPrivateMessageUpdate, 0);
+  EXPECT_EQ(f().poll.globalNewPrivateMessage, 0);
+  EXPECT_EQ(f().poll.globalPrivateMessageUpdate, 0);
 
   processPollResponse(f(), json{{"status", 1}}.dump());
   EXPECT_EQ(told.thread, 1) << "told once per new data";
@@ -221,9 +221,9 @@ TEST_F(DataPollTest, ANewPrivateMessageTellsTheConversationAndTheInboxAndAlerts)
 
 TEST_F(DataPollTest, TheUsersOwnPrivateMessageTellsTheScreensWithoutAnAlert) {
   show("chatroomList");
-  f().globalOptions["appNotificationSound"] = 1;
-  f().globalOptions["appNotificationVibrate"] = 1;
-  f().lastPrivateMessageID = 80;
+  f().options.globalOptions["appNotificationSound"] = 1;
+  f().options.globalOptions["appNotificationVibrate"] = 1;
+  f().poll.lastPrivateMessageID = 80;
   int sounds = SoundPlayer::instance().playCount();
   int shakes = Vibrator::instance().count();
   processPollResponse(f(), json{{"status", 1}, {"privatemessagedata", {privateMessage(81, 12, 1)}}}.dump());
@@ -235,31 +235,31 @@ TEST_F(DataPollTest, TheUsersOwnPrivateMessageTellsTheScreensWithoutAnAlert) {
 
 TEST_F(DataPollTest, TheMainScreenIsToldOnceAboutPrivateAndRoomMessagesTogether) {
   show("mainScene");
-  f().globalCurrentChatroom = "Lobby";
-  f().lastPrivateMessageID = 80;
+  f().poll.globalCurrentChatroom = "Lobby";
+  f().poll.lastPrivateMessageID = 80;
   json reply = {{"status", 1},
                 {"currentChatroom", "Lobby"},
                 {"chatroomdata", {{"chatroomsLastID", 9}, {"messages", {roomMessage(9, 12)}}}},
                 {"privatemessagedata", {privateMessage(81, 12)}}};
   processPollResponse(f(), reply.dump());
   EXPECT_EQ(told.main, 1);
-  EXPECT_EQ(f().globalMainSceneLoadNewDataEnable, 0);
+  EXPECT_EQ(f().poll.globalMainSceneLoadNewDataEnable, 0);
 }
 
 TEST_F(DataPollTest, RoomMessagesReachTheMainScreenAtTheFirstReplyThatFindsItShowing) {
   show("chatroomList");
-  f().globalCurrentChatroom = "Lobby";
+  f().poll.globalCurrentChatroom = "Lobby";
   json reply = {{"status", 1},
                 {"currentChatroom", "Lobby"},
                 {"chatroomdata", {{"chatroomsLastID", 9}, {"messages", {roomMessage(9, 12)}}}}};
   processPollResponse(f(), reply.dump());
   EXPECT_EQ(told.main, 0);
-  EXPECT_EQ(f().globalMainSceneLoadNewDataEnable, 1) << "kept for later";
+  EXPECT_EQ(f().poll.globalMainSceneLoadNewDataEnable, 1) << "kept for later";
 
   show("mainScene");
   processPollResponse(f(), quietReply().dump());
   EXPECT_EQ(told.main, 1);
-  EXPECT_EQ(f().globalMainSceneLoadNewDataEnable, 0);
+  EXPECT_EQ(f().poll.globalMainSceneLoadNewDataEnable, 0);
   processPollResponse(f(), quietReply().dump());
   EXPECT_EQ(told.main, 1);
 
@@ -274,38 +274,38 @@ TEST_F(DataPollTest, RoomMessagesReachTheMainScreenAtTheFirstReplyThatFindsItSho
 TEST_F(DataPollTest, FlagsRaisedBeforeTheLaunchCompletedAreDispatchedByTheFirstReplyAfterIt) {
   show("mainScene");
   f().platform.scenes.loadScene("messagingInbox");
-  f().globalCurrentChatroom = "Lobby";
-  f().launchRequestCompleted = 0;
-  f().lastPrivateMessageID = 80;
+  f().poll.globalCurrentChatroom = "Lobby";
+  f().session.launchRequestCompleted = 0;
+  f().poll.lastPrivateMessageID = 80;
   json reply = {{"status", 1},
                 {"currentChatroom", "Lobby"},
                 {"chatroomdata", {{"messages", {roomMessage(9, 12)}}}},
                 {"privatemessagedata", {privateMessage(81, 12)}}};
   processPollResponse(f(), reply.dump());
   EXPECT_EQ(told.main + told.inbox, 0) << "no screen hears of it before the launch completed";
-  EXPECT_EQ(f().globalPrivateMessageUpdate, 1);
-  EXPECT_EQ(f().globalMainSceneLoadNewDataEnable, 1);
-  EXPECT_EQ(f().globalNewPrivateMessage, 1);
+  EXPECT_EQ(f().poll.globalPrivateMessageUpdate, 1);
+  EXPECT_EQ(f().poll.globalMainSceneLoadNewDataEnable, 1);
+  EXPECT_EQ(f().poll.globalNewPrivateMessage, 1);
 
-  f().launchRequestCompleted = 1;
+  f().session.launchRequestCompleted = 1;
   processPollResponse(f(), quietReply().dump());
   EXPECT_EQ(told.main, 1);
   EXPECT_EQ(told.inbox, 1);
-  EXPECT_EQ(f().globalPrivateMessageUpdate, 0);
-  EXPECT_EQ(f().globalMainSceneLoadNewDataEnable, 0);
-  EXPECT_EQ(f().globalNewPrivateMessage, 0) << "the alert cleared it";
+  EXPECT_EQ(f().poll.globalPrivateMessageUpdate, 0);
+  EXPECT_EQ(f().poll.globalMainSceneLoadNewDataEnable, 0);
+  EXPECT_EQ(f().poll.globalNewPrivateMessage, 0) << "the alert cleared it";
 }
 
 // A screen told about new data may stop and start the poll again (the main screen does so around
 // a join); the request it starts is the one that stays in flight.
 TEST_F(DataPollTest, AScreenMayRestartThePollWhileItIsTold) {
   show("mainScene");
-  f().globalCurrentChatroom = "Old Room";
-  f().globalMainSceneLoadNewData = [this] {
+  f().poll.globalCurrentChatroom = "Old Room";
+  slotsSet.add(f().screenSlots.globalMainSceneLoadNewData.set([this] {
     ++told.main;
     disableGlobalPoll(f());
     enableGlobalPoll(f());
-  };
+  }));
   enableGlobalPoll(f());
   answer(quietReply("Lobby"));
   EXPECT_EQ(told.main, 1);

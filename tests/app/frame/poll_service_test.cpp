@@ -15,8 +15,8 @@
 #include "platform/system/codecs.h"
 #include "platform/system/json.h"
 #include "support/app_harness.h"
-#include "support/service_process.h"
 #include "support/query_rows.h"
+#include "support/service_process.h"
 
 namespace qv::app {
 namespace {
@@ -63,35 +63,36 @@ class PollServiceTest : public ::testing::Test {
   // first screen showing and the poll running.
   void launchAs(const json& session) {
     Frame& f = *frame;
-    f.globalUser.userid = session["userid"];
-    f.globalUser.token = session["token"];
-    f.globalUser.username = session["username"];
-    f.globalUser.profileimageid = session["profileimageid"];
-    auto path = userDatabasePath(f, f.globalUser.userid);
+    f.session.globalUser.userid = session["userid"];
+    f.session.globalUser.token = session["token"];
+    f.session.globalUser.username = session["username"];
+    f.session.globalUser.profileimageid = session["profileimageid"];
+    auto path = userDatabasePath(f, f.session.globalUser.userid);
     ASSERT_TRUE(path);
-    f.globalFileDBPath = *path;
-    f.globalDB.emplace(Database::openInMemory().value());
-    f.globalFileDB.emplace(Database::open(*path).value());
+    f.store.globalFileDBPath = *path;
+    f.store.globalDB.emplace(Database::openInMemory().value());
+    f.store.globalFileDB.emplace(Database::open(*path).value());
     ASSERT_TRUE(createLocalSchema(f));
-    f.launchRequestCompleted = 1;
+    f.session.launchRequestCompleted = 1;
     f.platform.scenes.gotoScene("chatroomList");
     h->settle();
-    f.globalChatroomListLoadNewData = [this] { ++listTold; };
+    listSlot = f.screenSlots.globalChatroomListLoadNewData.set([this] { ++listTold; });
     enableGlobalPoll(f);
   }
   // Waits for the reply of the poll request in flight.
   void awaitPoll() {
-    ASSERT_TRUE(frame->globalPollRequest.active()) << "a poll request is in flight";
-    EXPECT_TRUE(test::spinUntil([&] { return !frame->globalPollRequest.active(); }));
+    ASSERT_TRUE(frame->poll.globalPollRequest.active()) << "a poll request is in flight";
+    EXPECT_TRUE(test::spinUntil([&] { return !frame->poll.globalPollRequest.active(); }));
   }
 
-  json rows(const std::string& sql) { return test::queryRows(*frame->globalDB, sql); }
+  json rows(const std::string& sql) { return test::queryRows(*frame->store.globalDB, sql); }
 
   test::ServiceProcess service;
   QtHttpClient network;
   std::unique_ptr<test::AppHarness> h;
   Frame* frame = nullptr;
   int listTold = 0;
+  Handle listSlot;
 };
 
 TEST_F(PollServiceTest, AnotherUsersMessagesReachTheStoreWithinOnePollPeriod) {
@@ -102,9 +103,9 @@ TEST_F(PollServiceTest, AnotherUsersMessagesReachTheStoreWithinOnePollPeriod) {
   launchAs(alice);
   awaitPoll();
   Frame& f = *frame;
-  EXPECT_EQ(f.globalCurrentChatroom, "General Chat");
-  const int64_t roomCursor = f.lastChatroomID, privateCursor = f.lastPrivateMessageID;
-  const int64_t userCursor = f.lastUserUpdateID;
+  EXPECT_EQ(f.poll.globalCurrentChatroom, "General Chat");
+  const int64_t roomCursor = f.poll.lastChatroomID, privateCursor = f.poll.lastPrivateMessageID;
+  const int64_t userCursor = f.poll.lastUserUpdateID;
   const int toldBefore = listTold;
   EXPECT_GT(roomCursor, 0) << "the room's history came with the first poll";
   EXPECT_GT(privateCursor, 0) << "and the conversations";
@@ -123,8 +124,8 @@ TEST_F(PollServiceTest, AnotherUsersMessagesReachTheStoreWithinOnePollPeriod) {
   ASSERT_EQ(room.size(), 1u);
   EXPECT_EQ(room[0]["userid"], bob["userid"]);
   EXPECT_EQ(room[0]["message"], "Evening, all <3");
-  EXPECT_GT(f.lastChatroomID, roomCursor);
-  EXPECT_EQ(room[0]["serverid"], f.lastChatroomID);
+  EXPECT_GT(f.poll.lastChatroomID, roomCursor);
+  EXPECT_EQ(room[0]["serverid"], f.poll.lastChatroomID);
 
   json pm = rows(
       "SELECT serverid, userid, userIsSender, message, readStatus FROM privateMessages ORDER BY id DESC "
@@ -134,14 +135,14 @@ TEST_F(PollServiceTest, AnotherUsersMessagesReachTheStoreWithinOnePollPeriod) {
   EXPECT_EQ(pm[0]["userIsSender"], 0);
   EXPECT_EQ(pm[0]["message"], "Up for a game?");
   EXPECT_EQ(pm[0]["readStatus"], 0) << "a new message arrives unread";
-  EXPECT_GT(f.lastPrivateMessageID, privateCursor);
-  EXPECT_EQ(pm[0]["serverid"], f.lastPrivateMessageID);
-  EXPECT_GE(f.lastUserUpdateID, userCursor);
+  EXPECT_GT(f.poll.lastPrivateMessageID, privateCursor);
+  EXPECT_EQ(pm[0]["serverid"], f.poll.lastPrivateMessageID);
+  EXPECT_GE(f.poll.lastUserUpdateID, userCursor);
   EXPECT_EQ(rows("SELECT userid FROM privateMessagesInbox WHERE userid = " + bob["userid"].dump()).size(),
             1u);
 
   EXPECT_EQ(listTold, toldBefore + 1) << "the showing room list was told about the private message";
-  EXPECT_EQ(f.globalMainSceneLoadNewDataEnable, 1) << "kept for the main screen";
+  EXPECT_EQ(f.poll.globalMainSceneLoadNewDataEnable, 1) << "kept for the main screen";
 
   // The next poll carries the new cursors, so nothing comes twice.
   h->advance(kGlobalPollPeriod);

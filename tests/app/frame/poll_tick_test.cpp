@@ -14,7 +14,7 @@ namespace {
 TEST_F(DataPollTest, TheFirstRequestGoesAtOnceThenOneEveryPeriod) {
   enableGlobalPoll(f());
   ASSERT_EQ(polls(), 1) << "sent by enableGlobalPoll itself";
-  EXPECT_EQ(h.http().last().url, f().globalDataRequestAddress);
+  EXPECT_EQ(h.http().last().url, f().endpoints.globalDataRequestAddress);
   EXPECT_EQ(h.http().last().method, HttpRequest::Method::Post);
   json r = lastPoll();
   EXPECT_EQ(r["userid"], 7);
@@ -26,7 +26,7 @@ TEST_F(DataPollTest, TheFirstRequestGoesAtOnceThenOneEveryPeriod) {
   EXPECT_EQ(r["lastUserUpdateID"], 0);
   EXPECT_EQ(r["inboxUserList"], "");
   EXPECT_EQ(r["deviceType"], 3);
-  EXPECT_EQ(r["deviceID"], f().deviceID);
+  EXPECT_EQ(r["deviceID"], f().session.deviceID);
   EXPECT_EQ(h.countRequests("updateGCMID"), 0) << "no token yet";
 
   answer(quietReply());
@@ -78,13 +78,13 @@ TEST_F(DataPollTest, FailuresAndBodiesThatAreNotJsonAreRetriedByTheNextTick) {
   h.advance(2000);
   EXPECT_EQ(polls(), 4);
   EXPECT_EQ(h.currentScreen(), "") << "nothing is opened";
-  EXPECT_EQ(f().globalPollEnabled, 1);
+  EXPECT_EQ(f().poll.globalPollEnabled, 1);
 }
 
 TEST_F(DataPollTest, DisablingCancelsTheRequestAndTheTimerAndLateRepliesAreIgnored) {
   enableGlobalPoll(f());
   disableGlobalPoll(f());
-  EXPECT_EQ(f().globalPollEnabled, 0);
+  EXPECT_EQ(f().poll.globalPollEnabled, 0);
   EXPECT_TRUE(h.http().isCancelled(0));
   EXPECT_FALSE(h.reply(0, {{"status", 1}, {"activeUserCount", 50}}))
       << "a cancelled request never calls back";
@@ -98,7 +98,7 @@ TEST_F(DataPollTest, DisablingCancelsTheRequestAndTheTimerAndLateRepliesAreIgnor
   late.status = 200;
   late.body = R"({"status": 0, "activeUserCount": 50})";
   pollListener(f(), late);
-  EXPECT_EQ(f().activeUserCountGlobal, 0);
+  EXPECT_EQ(f().poll.activeUserCountGlobal, 0);
   EXPECT_EQ(h.currentScreen(), "");
 }
 
@@ -129,13 +129,13 @@ TEST_F(DataPollTest, TheNextRequestCarriesTheCursorsOfTheLastReply) {
 }
 
 TEST_F(DataPollTest, TheTokenIsSentAfterTheLaunchOnEveryTickUntilAcknowledged) {
-  f().launchRequestCompleted = 0;
-  f().globalGCMID = "push-token";
+  f().session.launchRequestCompleted = 0;
+  f().session.globalGCMID = "push-token";
   enableGlobalPoll(f());
   EXPECT_EQ(h.countRequests("updateGCMID"), 0) << "not before the launch completed";
   answer(quietReply());
 
-  f().launchRequestCompleted = 1;
+  f().session.launchRequestCompleted = 1;
   h.advance(2000);
   ASSERT_EQ(h.countRequests("updateGCMID"), 1);
   int gcm = h.findRequest("updateGCMID");
@@ -143,7 +143,7 @@ TEST_F(DataPollTest, TheTokenIsSentAfterTheLaunchOnEveryTickUntilAcknowledged) {
   EXPECT_EQ(h.requestJson(gcm)["token"], "secret-token");
   EXPECT_LT(gcm, h.findRequest("dataPoll")) << "sent before the poll request";
   ASSERT_TRUE(h.reply(gcm, {{"status", 0}, {"datatype", "updateGCMID"}}));
-  EXPECT_EQ(f().globalGCMID, "push-token");
+  EXPECT_EQ(f().session.globalGCMID, "push-token");
 
   h.advance(2000);
   EXPECT_EQ(h.countRequests("updateGCMID"), 1)
@@ -152,7 +152,7 @@ TEST_F(DataPollTest, TheTokenIsSentAfterTheLaunchOnEveryTickUntilAcknowledged) {
   h.advance(2000);
   ASSERT_EQ(h.countRequests("updateGCMID"), 2);
   ASSERT_TRUE(h.reply(h.findRequest("updateGCMID"), {{"status", 1}, {"datatype", "updateGCMID"}}));
-  EXPECT_EQ(f().globalGCMID, 1);
+  EXPECT_EQ(f().session.globalGCMID, 1);
   answer(quietReply());
   h.advance(2000);
   EXPECT_EQ(h.countRequests("updateGCMID"), 2);
@@ -161,7 +161,7 @@ TEST_F(DataPollTest, TheTokenIsSentAfterTheLaunchOnEveryTickUntilAcknowledged) {
 TEST_F(DataPollTest, InboxUserListNamesTheNewestConversations) {
   auto inbox = [this](int64_t serverid, int64_t userid) {
     ASSERT_TRUE(
-        f().globalDB
+        f().store.globalDB
             ->prepare("INSERT OR REPLACE INTO privateMessagesInbox (serverid, userid, userIsSender, message, "
                       "messagetype, timestamp, readStatus) VALUES (?, ?, 0, 'hi', 0, 0, 0)")
             ->execute({serverid, userid}));
@@ -181,7 +181,7 @@ TEST_F(DataPollTest, InboxUserListNamesTheNewestConversations) {
   EXPECT_EQ(text.substr(0, 8), "249,248,");
   EXPECT_EQ(text.substr(text.size() - 4), ",150");
 
-  f().globalDB.reset();
+  f().store.globalDB.reset();
   EXPECT_EQ(inboxUserList(f()), "") << "no memory database yet";
 }
 

@@ -21,9 +21,9 @@ TEST(StartupTest, OrdinaryStartOpensLaunchWithWasLogin0) {
   EXPECT_EQ(h.currentScreen(), "launch");
   EXPECT_EQ(h.screen("launch").enters, 1) << "directly, without a slide";
   EXPECT_EQ(h.screen("launch").enterParams, (json{{"wasLogin", 0}}));
-  EXPECT_TRUE(h.frame().sceneHistory.empty());
-  EXPECT_EQ(h.frame().globalOptions, defaultGlobalOptions());
-  EXPECT_EQ(h.frame().keyboardHeight, 321.5);
+  EXPECT_TRUE(h.frame().navigation.sceneHistory.empty());
+  EXPECT_EQ(h.frame().options.globalOptions, defaultGlobalOptions());
+  EXPECT_EQ(h.frame().keyboard.keyboardHeight, 321.5);
   EXPECT_EQ(h.http().count(), 0);
 }
 
@@ -32,7 +32,7 @@ TEST(StartupTest, AStartFromATappedNotificationOpensTheInboxMode) {
   h.addScreen("launch");
   h.notifications().setLaunchNotification(Notification{"remote", "", "inactive", nullptr});
   h.start();
-  EXPECT_EQ(h.frame().launchedFromNotification, 1);
+  EXPECT_EQ(h.frame().session.launchedFromNotification, 1);
   EXPECT_EQ(h.screen("launch").enterParams, (json{{"launchScene", "messagingInbox"}}));
 }
 
@@ -41,7 +41,7 @@ TEST(StartupTest, ALaunchRegistrationTokenIsKept) {
   h.addScreen("launch");
   h.notifications().setLaunchNotification(Notification{"remoteRegistration", "tok", "", nullptr});
   h.start();
-  EXPECT_EQ(h.frame().globalGCMID, "tok");
+  EXPECT_EQ(h.frame().session.globalGCMID, "tok");
   EXPECT_EQ(h.screen("launch").enterParams, (json{{"wasLogin", 0}}));
 }
 
@@ -61,7 +61,7 @@ TEST(StartupTest, TheFrameLetsGoOfTheSystemListenersWhenItGoes) {
   AppHarness h;
   h.addScreen("launch");
   h.start();
-  h.frame().globalBackKeyFunction = [] {};
+  Handle back = h.frame().screenSlots.globalBackKeyFunction.set([] {});
   h.restartFrame();  // the old frame is gone; its listeners must not reach it
   EXPECT_FALSE(h.notifications().hasListener());
   EXPECT_FALSE(h.app().pressKey("back"));

@@ -22,20 +22,20 @@ std::string integrity(const std::string& path) {
 }
 
 TEST_F(CopyTest, AnInboxOnlyCopyWritesInboxRowsAndTheNextFullCopyTheMessages) {
-  ASSERT_TRUE(frame.globalFileDB->exec(
+  ASSERT_TRUE(frame.store.globalFileDB->exec(
       "INSERT INTO privateMessages (serverid, userid, readStatus) VALUES (5, 2, 1), (0, 2, 1);"
       "INSERT INTO privateMessagesInbox (serverid, userid, message, readStatus) VALUES (5, 2, 'old', 1)"));
   // Memory: a row copied from the file's history (not new), then three messages of this run in
   // insertion order; one has a measured height with a fraction and one an escaped text.
   ASSERT_TRUE(
-      frame.globalDB->exec("INSERT INTO privateMessages (serverid, userid, userIsSender, message, "
-                           "messagetype, timestamp, readStatus,"
-                           " recordingDuration, textHeight) VALUES"
-                           " (5, 2, 0, 'old', 0, 1, 1, 0, 0), (8, 3, 0, 'c', 0, 4, 0, 0, 0),"
-                           " (6, 2, 1, 'a&lt;b', 0, 2, 1, 0, 17.8), (7, 2, 0, 'b', 3, 3, 0, 12, 0)"));
+      frame.store.globalDB->exec("INSERT INTO privateMessages (serverid, userid, userIsSender, message, "
+                                 "messagetype, timestamp, readStatus,"
+                                 " recordingDuration, textHeight) VALUES"
+                                 " (5, 2, 0, 'old', 0, 1, 1, 0, 0), (8, 3, 0, 'c', 0, 4, 0, 0, 0),"
+                                 " (6, 2, 1, 'a&lt;b', 0, 2, 1, 0, 17.8), (7, 2, 0, 'b', 3, 3, 0, 12, 0)"));
 
   ASSERT_TRUE(dumpMemoryToFile(frame, 1));
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessages"), 2);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 2);
   EXPECT_EQ(file("SELECT serverid, userid, message, messagetype, readStatus FROM privateMessagesInbox ORDER "
                  "BY userid"),
             json::parse(R"([{"serverid":7,"userid":2,"message":"b","messagetype":3,"readStatus":0},
@@ -54,8 +54,8 @@ TEST_F(CopyTest, AnInboxOnlyCopyWritesInboxRowsAndTheNextFullCopyTheMessages) {
             json::parse(R"([{"serverid":7},{"serverid":8}])"));
 
   // The file's newest message is now 7 (its last row): only messages above it are new.
-  ASSERT_TRUE(
-      frame.globalDB->exec("INSERT INTO privateMessages (serverid, userid, readStatus) VALUES (9, 4, 0)"));
+  ASSERT_TRUE(frame.store.globalDB->exec(
+      "INSERT INTO privateMessages (serverid, userid, readStatus) VALUES (9, 4, 0)"));
   ASSERT_TRUE(dumpMemoryToFile(frame));
   EXPECT_EQ(file("SELECT serverid FROM privateMessages WHERE id > 5"),
             json::parse(R"([{"serverid":8},{"serverid":9}])"));
@@ -63,23 +63,23 @@ TEST_F(CopyTest, AnInboxOnlyCopyWritesInboxRowsAndTheNextFullCopyTheMessages) {
 }
 
 TEST_F(CopyTest, ASuspendCopiesThisRunsMessagesIntoTheFile) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   writeDatabase(frame, json::array({entry("privateMessages", {message(2, 3), message(3, 4)})}), 1);
   onSystemEvent(frame, "applicationSuspend");
   EXPECT_EQ(file("SELECT serverid FROM privateMessages ORDER BY id"),
             json::parse(R"([{"serverid":2},{"serverid":3}])"));
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessagesInbox"), 2);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessagesInbox"), 2);
 }
 
 TEST_F(CopyTest, AProcessKilledDuringACopyLeavesTheFileWithAllOfItOrNone) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   json messages = json::array();
   for (int i = 0; i < 4000; ++i)
     messages.push_back(message(100 + i, 1 + i % 50, std::string(300, 'a' + i % 26)));
   writeDatabase(frame, json::array({entry("privateMessages", messages)}));
-  ASSERT_EQ(count(*frame.globalDB, "privateMessages"), 4000);
+  ASSERT_EQ(count(*frame.store.globalDB, "privateMessages"), 4000);
 
-  frame.globalFileDB.reset();  // the copying process opens the file itself
+  frame.store.globalFileDB.reset();  // the copying process opens the file itself
   const auto limit = static_cast<rlim_t>(std::filesystem::file_size(filePath_) + 64 * 1024);
   ::testing::FLAGS_gtest_death_test_style = "fast";
   auto copyUnderLimit = [&] {
@@ -97,13 +97,13 @@ TEST_F(CopyTest, AProcessKilledDuringACopyLeavesTheFileWithAllOfItOrNone) {
 
   openFile();
   EXPECT_EQ(integrity(filePath_), "ok");
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessages"), 0);
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessagesInbox"), 0);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 0);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessagesInbox"), 0);
 
   ASSERT_TRUE(dumpMemoryToFile(frame));
   EXPECT_EQ(integrity(filePath_), "ok");
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessages"), 4000);
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessagesInbox"), 50);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 4000);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessagesInbox"), 50);
 }
 
 }  // namespace

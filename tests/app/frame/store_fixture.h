@@ -18,7 +18,9 @@ namespace qv::app::testing {
 using nlohmann::json;
 
 // Every row of `sql` as an object of its columns, values with their stored types.
-inline json rows(Database& db, const std::string& sql) { return test::queryRows(db, sql); }
+inline json rows(Database& db, const std::string& sql) {
+  return test::queryRows(db, sql);
+}
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -30,13 +32,13 @@ class StoreTest : public ::testing::Test {
   }
 
   void openDatabases() {
-    frame.globalDB.emplace(Database::openInMemory().value());
+    frame.store.globalDB.emplace(Database::openInMemory().value());
     openFile();
   }
-  void openFile() { frame.globalFileDB.emplace(Database::open(filePath_).value()); }
+  void openFile() { frame.store.globalFileDB.emplace(Database::open(filePath_).value()); }
 
-  json memory(const std::string& sql) { return rows(*frame.globalDB, sql); }
-  json file(const std::string& sql) { return rows(*frame.globalFileDB, sql); }
+  json memory(const std::string& sql) { return rows(*frame.store.globalDB, sql); }
+  json file(const std::string& sql) { return rows(*frame.store.globalFileDB, sql); }
   int64_t count(Database& db, const std::string& table) {
     return rows(db, "SELECT COUNT(*) AS n FROM " + table)[0]["n"].get<int64_t>();
   }

@@ -16,16 +16,16 @@ json names(Database& db, const char* type) {
 }
 
 TEST_F(SchemaTest, BothDatabasesHoldTheirTablesAndIndexes) {
-  EXPECT_EQ(names(*frame.globalDB, "table"),
+  EXPECT_EQ(names(*frame.store.globalDB, "table"),
             json({"chatroomMessages", "chatroomUserList", "friendsList", "openChatrooms", "privateMessages",
                   "privateMessagesInbox", "userData", "userUploads"}));
-  EXPECT_EQ(names(*frame.globalDB, "index"),
+  EXPECT_EQ(names(*frame.store.globalDB, "index"),
             json({"readStatusprivateMessages", "readStatusprivateMessagesInbox", "serveridprivateMessages",
                   "serveridprivateMessagesInbox", "userDatauserid", "userUploadsPrivacyType",
                   "useridprivateMessages"}));
-  EXPECT_EQ(names(*frame.globalFileDB, "table"), json({"privateMessages", "privateMessagesInbox"}));
+  EXPECT_EQ(names(*frame.store.globalFileDB, "table"), json({"privateMessages", "privateMessagesInbox"}));
   EXPECT_EQ(
-      names(*frame.globalFileDB, "index"),
+      names(*frame.store.globalFileDB, "index"),
       json({"readStatusprivateMessagesInbox", "serveridprivateMessages", "serveridprivateMessagesInbox"}));
 
   // Only the keys carry a declared type; every other column keeps the type it is given.
@@ -38,10 +38,10 @@ TEST_F(SchemaTest, BothDatabasesHoldTheirTablesAndIndexes) {
 }
 
 TEST_F(SchemaTest, ANewLaunchKeepsTheFileAndEmptiesThePerRunLists) {
-  ASSERT_TRUE(frame.globalFileDB->exec(
+  ASSERT_TRUE(frame.store.globalFileDB->exec(
       "INSERT INTO privateMessages (serverid, userid) VALUES (1, 2); DROP INDEX serveridprivateMessages;"
       "CREATE INDEX serveridprivateMessages ON privateMessages (serverid, userid)"));
-  ASSERT_TRUE(frame.globalDB->exec(
+  ASSERT_TRUE(frame.store.globalDB->exec(
       "INSERT INTO friendsList (userid) VALUES (1); INSERT INTO openChatrooms (serverid) VALUES (1);"
       "INSERT INTO userUploads (serverid) VALUES (1); INSERT INTO chatroomMessages (serverid) VALUES (1);"
       "INSERT INTO chatroomUserList (userid) VALUES (1); INSERT INTO userData (userid) VALUES (1);"
@@ -49,15 +49,15 @@ TEST_F(SchemaTest, ANewLaunchKeepsTheFileAndEmptiesThePerRunLists) {
   openFile();
   ASSERT_TRUE(createLocalSchema(frame));
 
-  EXPECT_EQ(count(*frame.globalFileDB, "privateMessages"), 1);
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 1);
   // An index that exists stays as it is.
   EXPECT_EQ(file("SELECT COUNT(*) n FROM pragma_index_info('serveridprivateMessages')")[0]["n"], 2);
   for (const char* t :
        {"friendsList", "openChatrooms", "userUploads", "chatroomMessages", "chatroomUserList"}) {
-    EXPECT_EQ(count(*frame.globalDB, t), 0) << t;
+    EXPECT_EQ(count(*frame.store.globalDB, t), 0) << t;
   }
-  EXPECT_EQ(count(*frame.globalDB, "userData"), 1);
-  EXPECT_EQ(count(*frame.globalDB, "privateMessages"), 1);
+  EXPECT_EQ(count(*frame.store.globalDB, "userData"), 1);
+  EXPECT_EQ(count(*frame.store.globalDB, "privateMessages"), 1);
 }
 
 TEST(UserDatabaseFileName, OnlyAPlainNumberNamesAFile) {

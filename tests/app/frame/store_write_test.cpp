@@ -10,26 +10,26 @@ namespace {
 using WriteDatabaseTest = StoreTest;
 
 TEST_F(WriteDatabaseTest, FirstMessagesOfAnEmptyStoreAreStoredReadAndAnnounceNothing) {
-  ASSERT_EQ(frame.lastPrivateMessageID, 0);
+  ASSERT_EQ(frame.poll.lastPrivateMessageID, 0);
   writeDatabase(frame, json::array({entry("privateMessages", {message(5, 30), message(6, 31, "yo", 1)})}));
 
   EXPECT_EQ(memory("SELECT serverid, readStatus FROM privateMessages ORDER BY id"),
             json::parse(R"([{"serverid":5,"readStatus":1},{"serverid":6,"readStatus":1}])"));
   EXPECT_EQ(memory("SELECT userid, readStatus FROM privateMessagesInbox ORDER BY userid"),
             json::parse(R"([{"userid":30,"readStatus":1},{"userid":31,"readStatus":1}])"));
-  EXPECT_EQ(frame.globalNewPrivateMessage, 0);
-  EXPECT_EQ(frame.globalPrivateMessageUpdate, 0);
-  EXPECT_EQ(frame.lastPrivateMessageID, 6);
+  EXPECT_EQ(frame.poll.globalNewPrivateMessage, 0);
+  EXPECT_EQ(frame.poll.globalPrivateMessageUpdate, 0);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 6);
 
   // A later list of the same write follows the cursor the first one moved: it is news.
-  ASSERT_TRUE(frame.globalDB->exec("DELETE FROM privateMessages"));
-  frame.lastPrivateMessageID = 0;
+  ASSERT_TRUE(frame.store.globalDB->exec("DELETE FROM privateMessages"));
+  frame.poll.lastPrivateMessageID = 0;
   writeDatabase(frame, json::array({entry("privateMessages", {message(7, 30)}),
                                     entry("privateMessages", {message(8, 30)})}));
   EXPECT_EQ(memory("SELECT serverid, readStatus FROM privateMessages ORDER BY id"),
             json::parse(R"([{"serverid":7,"readStatus":1},{"serverid":8,"readStatus":0}])"));
-  EXPECT_EQ(frame.globalNewPrivateMessage, 1);
-  EXPECT_EQ(frame.globalPrivateMessageUpdate, 1);
+  EXPECT_EQ(frame.poll.globalNewPrivateMessage, 1);
+  EXPECT_EQ(frame.poll.globalPrivateMessageUpdate, 1);
 }
 
 TEST_F(WriteDatabaseTest, ReadStatusAndFlagsFollowTheSender) {
@@ -45,8 +45,8 @@ TEST_F(WriteDatabaseTest, ReadStatusAndFlagsFollowTheSender) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frame.lastPrivateMessageID = 100;
-    frame.globalNewPrivateMessage = frame.globalPrivateMessageUpdate = 0;
+    frame.poll.lastPrivateMessageID = 100;
+    frame.poll.globalNewPrivateMessage = frame.poll.globalPrivateMessageUpdate = 0;
     writeDatabase(
         frame, json::array({entry("privateMessages", {message(101, 40, "x", c.userIsSender, c.readStatus)})}),
         1);
@@ -54,15 +54,15 @@ TEST_F(WriteDatabaseTest, ReadStatusAndFlagsFollowTheSender) {
               c.storedRead);
     EXPECT_EQ(memory("SELECT readStatus FROM privateMessagesInbox WHERE userid = 40")[0]["readStatus"],
               c.storedRead);
-    EXPECT_EQ(frame.globalNewPrivateMessage, c.newMessage);
-    EXPECT_EQ(frame.globalPrivateMessageUpdate, 1);
-    EXPECT_EQ(frame.lastPrivateMessageID, 101);
-    ASSERT_TRUE(frame.globalDB->exec("DELETE FROM privateMessages"));
+    EXPECT_EQ(frame.poll.globalNewPrivateMessage, c.newMessage);
+    EXPECT_EQ(frame.poll.globalPrivateMessageUpdate, 1);
+    EXPECT_EQ(frame.poll.lastPrivateMessageID, 101);
+    ASSERT_TRUE(frame.store.globalDB->exec("DELETE FROM privateMessages"));
   }
 }
 
 TEST_F(WriteDatabaseTest, TheInboxKeepsTheLastRecordOfEachConversationAndTheCursorTheLastRecord) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   writeDatabase(frame,
                 json::array({entry("privateMessages", {message(20, 8, "first"), message(22, 9, "other"),
                                                        message(21, 8, "second", 1)})}));
@@ -70,8 +70,8 @@ TEST_F(WriteDatabaseTest, TheInboxKeepsTheLastRecordOfEachConversationAndTheCurs
       memory("SELECT serverid, userid, userIsSender, message FROM privateMessagesInbox ORDER BY userid"),
       json::parse(R"([{"serverid":21,"userid":8,"userIsSender":1,"message":"second"},
                             {"serverid":22,"userid":9,"userIsSender":0,"message":"other"}])"));
-  EXPECT_EQ(count(*frame.globalDB, "privateMessages"), 3);
-  EXPECT_EQ(frame.lastPrivateMessageID, 21);  // the last record, not the highest id
+  EXPECT_EQ(count(*frame.store.globalDB, "privateMessages"), 3);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 21);  // the last record, not the highest id
 }
 
 TEST_F(WriteDatabaseTest, OnlyPolledTextMessagesGetTheirMeasuredHeight) {
@@ -91,7 +91,7 @@ TEST_F(WriteDatabaseTest, OnlyPolledTextMessagesGetTheirMeasuredHeight) {
       {"a poll flag other than 1", "0", 2, 0},
       {"polled picture", "1", 1, 0},
   };
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   int64_t id = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST_F(WriteDatabaseTest, OnlyPolledTextMessagesGetTheirMeasuredHeight) {
 }
 
 TEST_F(WriteDatabaseTest, NumbersAreStoredAsIntegersAndTextsAsTexts) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   json m = message(9, 3, 12345, 0, 0, "4");
   m["serverid"] = "9";
   m["recordingDuration"] = "17";
@@ -118,7 +118,7 @@ TEST_F(WriteDatabaseTest, NumbersAreStoredAsIntegersAndTextsAsTexts) {
 }
 
 TEST_F(WriteDatabaseTest, MarkedTextsAreUnescapedAndOthersStoredAsReceived) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   json user = {{"userid", 3},
                {"username", "a&lt;b"},
                {"age", "30"},
@@ -178,14 +178,14 @@ TEST_F(WriteDatabaseTest, OnlyOtherUsersPolledRoomMessagesAnnounceThemselves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    frame.globalUser.userid = c.self;
-    frame.globalMainSceneLoadNewDataEnable = 0;
+    frame.session.globalUser.userid = c.self;
+    frame.poll.globalMainSceneLoadNewDataEnable = 0;
     json m = {
         {"serverid", 1}, {"userid", c.sender}, {"message", "m"}, {"messagetype", "0"}, {"timestamp", 2}};
     writeDatabase(frame, json::array({entry("chatroomMessages", {m})}), c.fromPoll);
-    EXPECT_EQ(frame.globalMainSceneLoadNewDataEnable, c.flag);
+    EXPECT_EQ(frame.poll.globalMainSceneLoadNewDataEnable, c.flag);
   }
-  EXPECT_EQ(count(*frame.globalDB, "chatroomMessages"), 4);  // appended, never replaced
+  EXPECT_EQ(count(*frame.store.globalDB, "chatroomMessages"), 4);  // appended, never replaced
 }
 
 TEST_F(WriteDatabaseTest, EachTableFollowsItsOwnRule) {
@@ -232,7 +232,7 @@ TEST_F(WriteDatabaseTest, EachTableFollowsItsOwnRule) {
 }
 
 TEST_F(WriteDatabaseTest, EntriesOfOtherTablesOrWithoutAListAreIgnored) {
-  ASSERT_TRUE(frame.globalDB->exec("CREATE TABLE searchResults (userid)"));
+  ASSERT_TRUE(frame.store.globalDB->exec("CREATE TABLE searchResults (userid)"));
   writeDatabase(
       frame, json::array({entry("openChatrooms",
                                 {{{"serverid", 1}, {"chatroom", "r"}, {"owner", "o"}, {"usercount", 1}}})}));
@@ -240,13 +240,13 @@ TEST_F(WriteDatabaseTest, EntriesOfOtherTablesOrWithoutAListAreIgnored) {
                 json::array({entry("searchResults", {{{"userid", 1}}}),
                              entry("openChatrooms", {{"serverid", 2}}), entry("openChatrooms", nullptr),
                              json{{"databaseName", "friendsList"}}, "junk", entry("privateMessages", "x")}));
-  EXPECT_EQ(count(*frame.globalDB, "searchResults"), 0);
+  EXPECT_EQ(count(*frame.store.globalDB, "searchResults"), 0);
   EXPECT_EQ(memory("SELECT serverid FROM openChatrooms"), json::parse(R"([{"serverid":1}])"));
-  EXPECT_EQ(frame.lastPrivateMessageID, 0);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 0);
 }
 
 TEST_F(WriteDatabaseTest, RecordsThatCannotBeStoredAreSkippedAndTheRestWritten) {
-  frame.lastPrivateMessageID = 1;
+  frame.poll.lastPrivateMessageID = 1;
   json missingNumber = message(11, 3);
   missingNumber.erase("timestamp");
   json brokenType = message(12, 3, "x", 0, 0, "text");
@@ -263,28 +263,29 @@ TEST_F(WriteDatabaseTest, RecordsThatCannotBeStoredAreSkippedAndTheRestWritten) 
            entry("chatroomUserList", {1, "two", json::object(), 3})}));
   EXPECT_EQ(memory("SELECT serverid FROM privateMessages ORDER BY id"),
             json::parse(R"([{"serverid":10},{"serverid":15}])"));
-  EXPECT_EQ(frame.lastPrivateMessageID, 15);
-  EXPECT_EQ(count(*frame.globalDB, "openChatrooms"), 1);  // the duplicate and the broken count are skipped
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 15);
+  EXPECT_EQ(count(*frame.store.globalDB, "openChatrooms"),
+            1);  // the duplicate and the broken count are skipped
   EXPECT_EQ(memory("SELECT userid FROM chatroomUserList ORDER BY id"),
             json::parse(R"([{"userid":1},{"userid":3}])"));
 }
 
 TEST_F(WriteDatabaseTest, AWriteThatFailsAsAWholeLeavesStoreCursorAndFlagsAsTheyWere) {
-  frame.lastPrivateMessageID = 1;
-  ASSERT_TRUE(frame.globalDB->exec("DROP TABLE friendsList"));
+  frame.poll.lastPrivateMessageID = 1;
+  ASSERT_TRUE(frame.store.globalDB->exec("DROP TABLE friendsList"));
   writeDatabase(
       frame, json::array({entry("privateMessages", {message(10, 3)}), entry("openChatrooms", json::array()),
                           entry("friendsList", {{{"userid", 5}}})}));
-  EXPECT_EQ(count(*frame.globalDB, "privateMessages"), 0);
-  EXPECT_EQ(count(*frame.globalDB, "privateMessagesInbox"), 0);
-  EXPECT_EQ(frame.lastPrivateMessageID, 1);
-  EXPECT_EQ(frame.globalNewPrivateMessage, 0);
-  EXPECT_EQ(frame.globalPrivateMessageUpdate, 0);
+  EXPECT_EQ(count(*frame.store.globalDB, "privateMessages"), 0);
+  EXPECT_EQ(count(*frame.store.globalDB, "privateMessagesInbox"), 0);
+  EXPECT_EQ(frame.poll.lastPrivateMessageID, 1);
+  EXPECT_EQ(frame.poll.globalNewPrivateMessage, 0);
+  EXPECT_EQ(frame.poll.globalPrivateMessageUpdate, 0);
 
   // The store stays usable: the next write goes through.
   writeDatabase(frame, json::array({entry("privateMessages", {message(11, 3)})}));
-  EXPECT_EQ(count(*frame.globalDB, "privateMessages"), 1);
-  EXPECT_EQ(frame.globalNewPrivateMessage, 1);
+  EXPECT_EQ(count(*frame.store.globalDB, "privateMessages"), 1);
+  EXPECT_EQ(frame.poll.globalNewPrivateMessage, 1);
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ struct SystemEventsTest : ::testing::Test {
     f.hooks.disableGlobalPoll = [this] { ++disables; };
     f.hooks.enableGlobalPoll = [this] { ++enables; };
     f.hooks.dumpMemoryToFile = [this](int onlyInbox) { dumps.push_back(onlyInbox); };
-    f.globalMainScreenStopAudioRecorder = [this] { ++mainStops; };
-    f.globalMessageThreadStopAudioRecorder = [this] { ++threadStops; };
+    slotsSet.add(f.screenSlots.globalMainScreenStopAudioRecorder.set([this] { ++mainStops; }));
+    slotsSet.add(f.screenSlots.globalMessageThreadStopAudioRecorder.set([this] { ++threadStops; }));
     h.start();
   }
   Frame& f() { return h.frame(); }
-  void show(const std::string& name) { sceneOpen(f(), name, nullptr, 1, 0, 1); }
+  HandleBag slotsSet;  // the screens' fixed calls the test set
+  void show(const std::string& name) { sceneOpen(f(), name, nullptr, {.noHistory = true, .instant = true}); }
   void system(const std::string& type) { h.app().host().systemEvent(type); }
   void tapNotification(const std::string& state = "inactive") {
     h.notifications().deliver(Notification{"remote", "", state, nullptr});
@@ -41,7 +42,7 @@ struct SystemEventsTest : ::testing::Test {
 
 TEST_F(SystemEventsTest, BackKeyReleaseIsAlwaysHandled) {
   EXPECT_TRUE(h.app().key("back", KeyPhase::Up)) << "handled without a back action";
-  f().globalBackKeyFunction = [this] { ++backs; };
+  slotsSet.add(f().screenSlots.globalBackKeyFunction.set([this] { ++backs; }));
   EXPECT_FALSE(h.app().key("back", KeyPhase::Down));
   EXPECT_EQ(backs, 0) << "the press does nothing";
   EXPECT_TRUE(h.app().key("back", KeyPhase::Up));
@@ -52,10 +53,10 @@ TEST_F(SystemEventsTest, BackKeyReleaseIsAlwaysHandled) {
 }
 
 TEST_F(SystemEventsTest, ABackActionMayReplaceItself) {
-  f().globalBackKeyFunction = [this] {
+  slotsSet.add(f().screenSlots.globalBackKeyFunction.set([this] {
     ++backs;
-    f().globalBackKeyFunction = nullptr;  // as a screen's exit handler does
-  };
+    f().screenSlots.globalBackKeyFunction.clear();  // as a screen's exit handler does
+  }));
   EXPECT_TRUE(h.app().pressKey("back"));
   EXPECT_TRUE(h.app().pressKey("back"));
   EXPECT_EQ(backs, 1);
@@ -65,7 +66,7 @@ TEST(SystemEventsPlatformTest, TheBackKeyListenerIsAndroidOnly) {
   AppHarness h(DeviceProfile::named("ios"));
   h.addScreen("launch");
   int backs = 0;
-  h.frame().globalBackKeyFunction = [&] { ++backs; };
+  Handle back = h.frame().screenSlots.globalBackKeyFunction.set([&] { ++backs; });
   h.start();
   EXPECT_FALSE(h.app().pressKey("back"));
   EXPECT_EQ(backs, 0);
@@ -99,7 +100,7 @@ TEST_F(SystemEventsTest, SuspendAndExitWhileSignedIn) {
     // The reply goes to the frame's background listener and changes nothing.
     h.reply(before, {{"status", 1}, {"datatype", "enableSystemNotifications"}});
   }
-  EXPECT_EQ(f().globalGCMID, 0);
+  EXPECT_EQ(f().session.globalGCMID, 0);
   system("applicationResume");
   EXPECT_EQ(enables, 1);
   system("somethingElse");
@@ -120,7 +121,7 @@ TEST_F(SystemEventsTest, SuspendDropsTheShowingScreensRecording) {
   }
   // A screen that has no recorder callback set is fine too.
   show("mainScene");
-  f().globalMainScreenStopAudioRecorder = nullptr;
+  f().screenSlots.globalMainScreenStopAudioRecorder.clear();
   system("applicationSuspend");
 }
 
@@ -128,11 +129,11 @@ TEST_F(SystemEventsTest, SuspendClosesTheKeyboardAndResumeGivesTheFocusBack) {
   NativeUI& native = h.native();
   auto field = native.newTextField(TextFieldOptions{});
   native.setKeyboardFocus(field.get());
-  f().keyboardFocusedObject = field.get();
+  f().keyboard.keyboardFocusedObject = field.get();
 
   system("applicationSuspend");  // signed out: nothing else happens, but the keyboard closes
   EXPECT_EQ(native.keyboardFocus(), nullptr);
-  EXPECT_EQ(f().keyboardFocusedObject, field.get());
+  EXPECT_EQ(f().keyboard.keyboardFocusedObject, field.get());
   system("applicationResume");
   EXPECT_EQ(native.keyboardFocus(), field.get());
 
@@ -145,17 +146,17 @@ TEST_F(SystemEventsTest, SuspendClosesTheKeyboardAndResumeGivesTheFocusBack) {
 
 TEST_F(SystemEventsTest, RegistrationTokenIsKeptUntilAcknowledged) {
   h.notifications().deliver(Notification{"remoteRegistration", "push-token-1", "", nullptr});
-  EXPECT_EQ(f().globalGCMID, "push-token-1");
+  EXPECT_EQ(f().session.globalGCMID, "push-token-1");
 }
 
 TEST_F(SystemEventsTest, TappedNotificationOpensTheInboxOnlyAfterTheLaunch) {
   // Before the first launch completed: only the flag.
   h.signIn();
   tapNotification();
-  EXPECT_EQ(f().launchedFromNotification, 1);
+  EXPECT_EQ(f().session.launchedFromNotification, 1);
   EXPECT_EQ(h.currentScreen(), "launch");
 
-  f().launchRequestCompleted = 1;
+  f().session.launchRequestCompleted = 1;
   show("chatroomList");
   tapNotification("active");
   EXPECT_EQ(h.currentScreen(), "chatroomList") << "a notification in the foreground is ignored";
@@ -165,21 +166,21 @@ TEST_F(SystemEventsTest, TappedNotificationOpensTheInboxOnlyAfterTheLaunch) {
   tapNotification();
   EXPECT_EQ(h.currentScreen(), "messagingInbox");
   EXPECT_EQ(h.screen("messagingInbox").enters, 1) << "instantly";
-  ASSERT_EQ(f().sceneHistory.size(), 1u);
-  EXPECT_EQ(f().sceneHistory[0].sceneName, "messagingInbox");
-  EXPECT_TRUE(f().sceneHistory[0].parameters.is_null());
+  ASSERT_EQ(f().navigation.sceneHistory.size(), 1u);
+  EXPECT_EQ(f().navigation.sceneHistory[0].sceneName, "messagingInbox");
+  EXPECT_TRUE(f().navigation.sceneHistory[0].parameters.is_null());
 
   tapNotification();
-  EXPECT_EQ(f().sceneHistory.size(), 1u) << "the inbox already shows";
+  EXPECT_EQ(f().navigation.sceneHistory.size(), 1u) << "the inbox already shows";
   EXPECT_EQ(h.screen("messagingInbox").enters, 1);
 
   // Signed out on the sign-in screen after an earlier launch: nothing.
   show("login");
-  f().globalUser = {};
-  f().launchedFromNotification = 0;
+  f().session.globalUser = {};
+  f().session.launchedFromNotification = 0;
   tapNotification();
   EXPECT_EQ(h.currentScreen(), "login");
-  EXPECT_EQ(f().launchedFromNotification, 0);
+  EXPECT_EQ(f().session.launchedFromNotification, 0);
 }
 
 }  // namespace

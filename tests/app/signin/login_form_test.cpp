@@ -44,20 +44,20 @@ struct LoginFormTest : SignInTest {
 
 TEST_F(LoginFormTest, TheFormIsLaidOutUnderItsLogo) {
   openForm();
-  const float top = f().statusBarScreenTop;
+  const float top = f().look.statusBarScreenTop;
   Bounds user = part("loginUsernameBox")->contentBounds();
   Bounds pass = part("loginPasswordBox")->contentBounds();
   // The boxes' borders lie inside their outlines, 1.5 in from the outer edge.
   EXPECT_FLOAT_EQ(user.yMin - 1.5f, top + 115) << "10 below the 90-high logo";
   EXPECT_FLOAT_EQ(pass.yMin - user.yMax - 3, 10);
-  EXPECT_FLOAT_EQ(user.width() + 3, f().screen.right - 20);
+  EXPECT_FLOAT_EQ(user.width() + 3, f().look.screen.right - 20);
   EXPECT_FLOAT_EQ(form().raiseDistance(), 105);
   Bounds cancel = findByName(*form().view(), "Cancel")->contentBounds();
   Bounds login = findByName(*form().view(), "Login")->contentBounds();
-  EXPECT_FLOAT_EQ(cancel.width(), f().screen.right / 2 - 15) << "style loginScreen";
+  EXPECT_FLOAT_EQ(cancel.width(), f().look.screen.right / 2 - 15) << "style loginScreen";
   EXPECT_FLOAT_EQ(login.xMin - cancel.xMax, 10);
   EXPECT_FLOAT_EQ(findByName(*form().view(), "Forgot Password")->contentBounds().width(),
-                  f().screen.right - 20);
+                  f().look.screen.right - 20);
   EXPECT_EQ(form().usernameMirror()->text(), "Username");
   EXPECT_EQ(form().passwordMirror()->text(), "Password");
 }
@@ -77,19 +77,19 @@ TEST_F(LoginFormTest, TheReturnKeysLeadFromNameToPasswordAndSendOnce) {
   h.app().pressKey("enter");
   EXPECT_EQ(form().focusedField(), kLoginPassword);
   EXPECT_EQ(h.platform().native.keyboardPanel()->returnKeyLabel(), "go");
-  EXPECT_EQ(f().keyboardFocusedObject, h.platform().native.keyboardFocus());
+  EXPECT_EQ(f().keyboard.keyboardFocusedObject, h.platform().native.keyboardFocus());
   type("pw12");
   h.app().pressKey("enter");
   h.app().pressKey("enter");
   ASSERT_EQ(logins(), 1) << "the return key sends once";
 
   json sent = h.requestJson(h.http().count() - 1);
-  EXPECT_EQ(h.http().last().url, f().globalDataRequestAddress);
+  EXPECT_EQ(h.http().last().url, f().endpoints.globalDataRequestAddress);
   EXPECT_EQ(sent["username"], "demo");
   EXPECT_EQ(sent["password"], md5Hex("pw12"));
   EXPECT_EQ(sent["deviceType"], 3);
   EXPECT_EQ(sent["deviceLanguageCode"], h.platform().device.languageCode());
-  EXPECT_EQ(sent["deviceID"], f().deviceID);
+  EXPECT_EQ(sent["deviceID"], f().session.deviceID);
   for (const char* absent : {"userid", "token", "subaction"}) EXPECT_FALSE(sent.contains(absent)) << absent;
   EXPECT_NE(h.app().findText("Logging In"), nullptr);
 
@@ -211,10 +211,10 @@ TEST_F(LoginFormTest, TheSavedLoginFillsTheFormAndIsSentAndKeptUnchanged) {
   struct stat st {};
   ASSERT_EQ(stat((h.credentials().directory() + "/" + kSavedSignInFile).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(f().alwaysLaunchLoginScreenProcessed, 1);
+  EXPECT_EQ(f().session.alwaysLaunchLoginScreenProcessed, 1);
   EXPECT_EQ(h.currentScreen(), "launch");
   EXPECT_EQ(h.screen("launch").enterParams, (json{{"wasLogin", 1}}));
-  EXPECT_TRUE(f().sceneHistory.empty()) << "directly, without a history entry";
+  EXPECT_TRUE(f().navigation.sceneHistory.empty()) << "directly, without a history entry";
 }
 
 TEST_F(LoginFormTest, ASavedLoginWithoutACountShowsNoStarsAndSendsTheDigest) {
@@ -228,7 +228,7 @@ TEST_F(LoginFormTest, ASavedLoginWithoutACountShowsNoStarsAndSendsTheDigest) {
 
 TEST_F(LoginFormTest, WithTheOptionOffNoSavedLoginIsReadOrWritten) {
   ASSERT_TRUE(writeSavedLogin(h.credentials(), "demo", kSavedDigest, 12));
-  f().globalOptions["saveUsernameAndPassword"] = 0;
+  f().options.globalOptions["saveUsernameAndPassword"] = 0;
   openForm();  // the entry deletes it
   EXPECT_EQ(form().usernameMirror()->text(), "Username");
   tapBox("loginUsernameBox");
@@ -253,7 +253,7 @@ TEST_F(LoginFormTest, AReplyWithoutAPlainUserIdIsRefusedAndNothingIsWritten) {
             (json{{"username", "demo"}, {"password", kSavedDigest}, {"charCount", 12}}))
       << "the saved login as it was";
   EXPECT_EQ(h.currentScreen(), "login");
-  EXPECT_EQ(f().alwaysLaunchLoginScreenProcessed, 0);
+  EXPECT_EQ(f().session.alwaysLaunchLoginScreenProcessed, 0);
 }
 
 TEST_F(LoginFormTest, OnlyTheFirstSuccessLeadsToTheLaunch) {
@@ -266,7 +266,7 @@ TEST_F(LoginFormTest, OnlyTheFirstSuccessLeadsToTheLaunch) {
   int entersBefore = h.screen("launch").enters;
   h.reply(first, success(5));
   EXPECT_EQ(h.screen("launch").enters, entersBefore + 1);
-  sceneOpen(f(), "mainScene", nullptr, 0, 0, 1);  // the launch has moved on meanwhile
+  sceneOpen(f(), "mainScene", nullptr, {.instant = true});  // the launch has moved on meanwhile
   h.settle();
   ASSERT_TRUE(h.credentials().remove(kSavedSignInFile));
   h.reply(second, success(6));  // no second launch, whatever it answers

@@ -13,9 +13,9 @@ struct LoginSceneTest : SignInTest {
   // A signed-in user with the poll running and a poll request in flight.
   void seedSession() {
     h.signIn(41, "leaving-token", "leaver", "3");
-    f().lastChatroomID = 900;
-    f().lastPrivateMessageID = 77;
-    f().alwaysLaunchLoginScreenProcessed = 1;
+    f().poll.lastChatroomID = 900;
+    f().poll.lastPrivateMessageID = 77;
+    f().session.alwaysLaunchLoginScreenProcessed = 1;
     ASSERT_TRUE(h.credentials().write(kSavedSignInFile, {{"userid", 41}, {"token", "leaving-token"}}).ok());
     enableGlobalPoll(f());
     ASSERT_TRUE(h.http().isPending(h.findRequest("dataPoll")));
@@ -25,8 +25,8 @@ struct LoginSceneTest : SignInTest {
 TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
   for (int completed : {0, 1}) {
     SCOPED_TRACE(completed);
-    f().launchRequestCompleted = completed;
-    sceneOpen(f(), "mainScene", nullptr, 0, 0, 1);
+    f().session.launchRequestCompleted = completed;
+    sceneOpen(f(), "mainScene", nullptr, {.instant = true});
     h.settle();
     seedSession();
     int requestsBefore = h.http().count();
@@ -35,15 +35,15 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
 
     EXPECT_EQ(h.currentScreen(), "login");
     EXPECT_FALSE(h.scenes().isLoaded("mainScene")) << "every other screen is removed";
-    EXPECT_EQ(f().globalPollEnabled, 0) << "the poll is stopped";
+    EXPECT_EQ(f().poll.globalPollEnabled, 0) << "the poll is stopped";
     EXPECT_TRUE(h.http().isCancelled(poll)) << "with its request in flight";
-    EXPECT_EQ(f().lastChatroomID, 0);
-    EXPECT_EQ(f().lastPrivateMessageID, 0);
-    EXPECT_EQ(f().alwaysLaunchLoginScreenProcessed, 0);
-    EXPECT_FALSE(f().globalUser.signedIn());
-    EXPECT_TRUE(f().globalUser.token.is_null());
+    EXPECT_EQ(f().poll.lastChatroomID, 0);
+    EXPECT_EQ(f().poll.lastPrivateMessageID, 0);
+    EXPECT_EQ(f().session.alwaysLaunchLoginScreenProcessed, 0);
+    EXPECT_FALSE(f().session.globalUser.signedIn());
+    EXPECT_TRUE(f().session.globalUser.token.is_null());
     EXPECT_FALSE(h.credentials().read(kSavedSignInFile)) << "the saved sign-in is deleted";
-    EXPECT_TRUE(static_cast<bool>(f().globalBackKeyFunction));
+    EXPECT_TRUE(static_cast<bool>(f().screenSlots.globalBackKeyFunction));
 
     if (completed == 0) {
       EXPECT_EQ(h.http().count(), requestsBefore) << "no logout before any launch completed";
@@ -54,7 +54,7 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
       EXPECT_EQ(logout["action"], "datarequest");
       EXPECT_EQ(logout["userid"], 41) << "the leaving user's credentials";
       EXPECT_EQ(logout["token"], "leaving-token");
-      EXPECT_EQ(h.http().last().url, f().globalDataRequestAddress);
+      EXPECT_EQ(h.http().last().url, f().endpoints.globalDataRequestAddress);
       h.http().fail(h.http().count() - 1);  // ignored
     }
     int sent = h.http().count();
@@ -72,9 +72,9 @@ TEST_F(LoginSceneTest, TheSavedLoginIsDeletedOnlyWhenTheOptionIsZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option.dump());
     if (c.option.is_null())
-      f().globalOptions.erase("saveUsernameAndPassword");
+      f().options.globalOptions.erase("saveUsernameAndPassword");
     else
-      f().globalOptions["saveUsernameAndPassword"] = c.option;
+      f().options.globalOptions["saveUsernameAndPassword"] = c.option;
     ASSERT_TRUE(writeSavedLogin(h.credentials(), "demo", std::string(32, 'a'), 8));
     openLogin();
     EXPECT_EQ(h.credentials().read(kSavedLoginFile).has_value(), c.kept);
@@ -95,21 +95,21 @@ TEST_F(LoginSceneTest, TheWelcomePageShowsOverTheDimmedHeader) {
   DisplayObject* overlay = part("dimmingOverlay");
   ASSERT_NE(overlay, nullptr);
   EXPECT_FLOAT_EQ(overlay->alpha(), 0.75f);
-  auto hits = h.app().stage().hitList({100, f().statusBarScreenTop + 20});
+  auto hits = h.app().stage().hitList({100, f().look.statusBarScreenTop + 20});
   ASSERT_FALSE(hits.empty());
   EXPECT_EQ(hits.front().get(), overlay);
-  EXPECT_FLOAT_EQ(part("Login")->width(), f().screen.right - 80) << "style welcomeScreen";
+  EXPECT_FLOAT_EQ(part("Login")->width(), f().look.screen.right - 80) << "style welcomeScreen";
 }
 
 TEST_F(LoginSceneTest, BackFollowsItsTable) {
   openLogin();
-  const float formHome = f().screen.left + 10;
+  const float formHome = f().look.screen.left + 10;
   auto back = [&] { EXPECT_TRUE(h.app().pressKey("back")); };
 
   back();  // the welcome page: nothing
   h.advance(200);
   EXPECT_FLOAT_EQ(part("welcomeScreen")->x(), 0);
-  EXPECT_FLOAT_EQ(form().view()->x(), f().screen.right);
+  EXPECT_FLOAT_EQ(form().view()->x(), f().look.screen.right);
 
   tap("Login", part("welcomeScreen"));
   h.advance(100);
@@ -118,7 +118,7 @@ TEST_F(LoginSceneTest, BackFollowsItsTable) {
   h.advance(100);
   EXPECT_EQ(scene().loginFormShown(), 1) << "set when the slide ends";
   EXPECT_FLOAT_EQ(form().view()->x(), formHome);
-  EXPECT_LT(part("welcomeScreen")->contentBounds().xMax, f().screen.left + 0.5f);
+  EXPECT_LT(part("welcomeScreen")->contentBounds().xMax, f().look.screen.left + 0.5f);
 
   tap("loginUsernameBox");
   h.advance(200);
@@ -133,14 +133,14 @@ TEST_F(LoginSceneTest, BackFollowsItsTable) {
   EXPECT_EQ(scene().loginFormShown(), 1);
   EXPECT_FLOAT_EQ(form().view()->x(), formHome);
   EXPECT_FALSE(h.platform().native.isKeyboardShown());
-  EXPECT_EQ(f().keyboardFocusedObject, nullptr);
+  EXPECT_EQ(f().keyboard.keyboardFocusedObject, nullptr);
 
   back();  // shown: slides away, the welcome page returns
   h.advance(199);
   EXPECT_EQ(scene().loginFormShown(), 1);
   h.advance(1);
   EXPECT_EQ(scene().loginFormShown(), 0);
-  EXPECT_FLOAT_EQ(form().view()->x(), f().screen.right);
+  EXPECT_FLOAT_EQ(form().view()->x(), f().look.screen.right);
   EXPECT_FLOAT_EQ(part("welcomeScreen")->x(), 0);
   EXPECT_EQ(h.currentScreen(), "login") << "Back never leaves the screen";
 }

@@ -52,15 +52,15 @@ TEST(SignInEndToEndTest, ASeededUserTypesTheAccountAndTheLaunchCompletes) {
   client.type("demo1234");
   client.press("enter");
 
-  ASSERT_TRUE(test::spinUntil([&] { return f.launchRequestCompleted == 1; }, kWaitMs))
+  ASSERT_TRUE(test::spinUntil([&] { return f.session.launchRequestCompleted == 1; }, kWaitMs))
       << "the launch completes";
-  EXPECT_EQ(f.globalUser.username, "demo");
-  EXPECT_EQ(f.globalPollEnabled, 1) << "the data poll runs";
-  EXPECT_TRUE(test::spinUntil([&] { return f.activeUserCountGlobal > 0; }, kWaitMs))
+  EXPECT_EQ(f.session.globalUser.username, "demo");
+  EXPECT_EQ(f.poll.globalPollEnabled, 1) << "the data poll runs";
+  EXPECT_TRUE(test::spinUntil([&] { return f.poll.activeUserCountGlobal > 0; }, kWaitMs))
       << "its replies are taken";
   EXPECT_NE(client.currentScreen(), kLoginScene);
 
-  auto database = userDatabasePath(f, f.globalUser.userid);
+  auto database = userDatabasePath(f, f.session.globalUser.userid);
   ASSERT_TRUE(database);
   EXPECT_TRUE(files::exists(*database)) << *database;
   struct stat st {};

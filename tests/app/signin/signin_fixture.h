@@ -27,7 +27,7 @@ struct SignInTest : ::testing::Test {
   SignInTest() {
     h.addScreen("launch");
     h.addScreen("mainScene");
-    h.scenes().registerScene("login", [this] { return std::make_unique<LoginScene>(h.frame()); });
+    registerScreen<LoginScene>(h.frame());
     setLinkObserver([this](const std::string& url) { links.push_back(url); });
     h.start();  // opens the recording `launch`
   }
@@ -45,7 +45,7 @@ struct SignInTest : ::testing::Test {
   // Leaves `login` for `mainScene` and removes it, as the next launch would, so that the next
   // opening builds it anew.
   void leaveLogin() {
-    sceneOpen(h.frame(), "mainScene", nullptr, 0, 0, 1);
+    sceneOpen(h.frame(), "mainScene", nullptr, {.instant = true});
     h.settle();
     h.scenes().removeScene("login");
     h.settle();

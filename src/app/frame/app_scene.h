@@ -1,0 +1,64 @@
+#pragma once
+// The base of every screen and overlay of the app: a Scene that holds the Frame and two bags of
+// handles, one emptied when a visit ends (exit) and one when the screen is removed.
+//
+// How to write a screen (the sign-in screen, src/app/signin/login_params.h, login_scene.h and
+// login_scene.cpp, is the example to copy):
+//  1. Its parameter record in a small header beside it, typed, read and written at the JSON
+//     boundary only (the scene manager and the back history carry JSON):
+//       struct LoginParams { int wrongVersion = 0;
+//         static LoginParams read(const nlohmann::json&); nlohmann::json write() const; };
+//     Records of screens not built yet wait in app/screen_params.h; params_io.h reads the values.
+//  2. The screen: `class LoginScene final : public AppScene` with
+//     `static constexpr const char* kName = kLoginScene;` (the names live in constants.h, so that
+//     screens can open one another before both exist) and a constructor taking `Frame&`. create()
+//     builds the tree into view() from `LoginParams::read(params)`.
+//  3. Everything that calls back is a Handle the screen keeps: for one visit with
+//     `visit(frame().screenSlots.globalBackKeyFunction.set([this] { back(); }))` in enter(), for
+//     the screen's life with `own(...)` (the slots it answers while loaded, requests, timers).
+//     Moves: `slide_ = moveTo(frame(), obj, {.x = ...})` (app_transition.h), over
+//     `globalTransitionTime` unless the move names its time.
+//  4. One line in the one list, src/app/screens.cpp: `registerScreen<LoginScene>(frame);`
+//     (unit tests call the same registerScreen<S> for the screen under test).
+//  5. Opening: `sceneOpen(frame(), kLaunchScene, LaunchParams{.wasLogin = 1}, {.instant = true})`
+//     (navigation.h); `openDirectly(frame(), name, params)` switches without history or slide.
+//  6. The service: a DataRequestSender member bound to the screen's listener (envelope.h):
+//     `requests_.sendDataRequest({{"subaction", "..."}})`; the listener reads the reply once with
+//     `auto reply = ServiceReply::of(response)` (service_reply.h): no reply, `reply->ok()`,
+//     `reply->failureReason`, `reply->data()`, `reply->at("key")`.
+//  7. Shared state: the records the Frame aggregates (frame().session, .poll, .look, ...), each
+//     declared beside the code that owns it; include what the screen uses.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/frame/frame.h"
+#include "platform/scene/scene.h"
+
+namespace qv::app {
+
+class AppScene : public Scene {
+ public:
+  explicit AppScene(Frame& frame) : frame_(frame) {}
+
+  Frame& frame() const { return frame_; }
+  // Keeps `h` until this visit ends (the screen's exit).
+  void visit(Handle h) { visit_.add(std::move(h)); }
+  HandleBag& visitHandles() { return visit_; }
+
+ protected:
+  void endVisit() final { visit_.cancelAll(); }
+
+ private:
+  Frame& frame_;
+  HandleBag visit_;
+};
+
+// Registers screen `S` (an AppScene with `kName` and a constructor taking the Frame) with the
+// scene manager.
+template <class S>
+void registerScreen(Frame& frame) {
+  frame.platform.scenes.registerScene(S::kName, [&frame] { return std::make_unique<S>(frame); });
+}
+
+}  // namespace qv::app

@@ -1,0 +1,98 @@
+#include "app/screen_params.h"
+
+#include "app/frame/params_io.h"
+
+namespace qv::app {
+
+using nlohmann::json;
+
+namespace {
+
+// Copies the present (non-null) values of `keys` into `out`.
+void putValues(json& out, std::initializer_list<std::pair<const char*, const json*>> keys) {
+  for (auto [key, value] : keys)
+    if (!value->is_null()) out[key] = *value;
+}
+
+}  // namespace
+
+ConversationParams ConversationParams::read(const json& p) {
+  return {params::at(p, "openedUserID"), params::at(p, "openedUsername"), params::at(p, "onlineStatus"),
+          params::at(p, "isIdle"), params::at(p, "profileimageid")};
+}
+
+json ConversationParams::write() const {
+  json out = json::object();
+  putValues(out, {{"openedUserID", &openedUserID},
+                  {"openedUsername", &openedUsername},
+                  {"onlineStatus", &onlineStatus},
+                  {"isIdle", &isIdle},
+                  {"profileimageid", &profileimageid}});
+  return out;
+}
+
+ProfileViewParams ProfileViewParams::read(const json& p) {
+  return {params::at(p, "openedUserID"), params::flag(p, "fromThread")};
+}
+
+json ProfileViewParams::write() const {
+  json out = json::object();
+  putValues(out, {{"openedUserID", &openedUserID}});
+  if (fromThread == 1) out["fromThread"] = 1;
+  return out;
+}
+
+ImageViewParams ImageViewParams::read(const json& p) {
+  return {params::at(p, "imageid"), params::at(p, "ownerUsername")};
+}
+
+json ImageViewParams::write() const {
+  json out = json::object();
+  putValues(out, {{"imageid", &imageid}, {"ownerUsername", &ownerUsername}});
+  return out;
+}
+
+MainSceneParams MainSceneParams::read(const json& p) {
+  MainSceneParams r;
+  r.newChatroom = params::text(p, "newChatroom");
+  if (params::at(p, "wasLogin").is_number()) r.wasLogin = params::flag(p, "wasLogin");
+  if (params::at(p, "skipSync").is_number()) r.skipSync = params::flag(p, "skipSync");
+  return r;
+}
+
+json MainSceneParams::write() const {
+  json out = json::object();
+  params::put(out, "newChatroom", newChatroom);
+  params::put(out, "wasLogin", wasLogin);
+  params::put(out, "skipSync", skipSync);
+  return out;
+}
+
+UploadManagerParams UploadManagerParams::read(const json& p) {
+  UploadManagerParams r;
+  if (auto mode = params::at(p, "uploadManagerMode"); mode.is_number_integer())
+    r.uploadManagerMode = mode.get<int>();
+  if (r.uploadManagerMode == 2) r.conversation = ConversationParams::read(p);
+  return r;
+}
+
+json UploadManagerParams::write() const {
+  json out = conversation ? conversation->write() : json::object();
+  out["uploadManagerMode"] = uploadManagerMode;
+  return out;
+}
+
+MediaPickResult MediaPickResult::read(const json& p) {
+  return {params::at(p, "sendMediaID"), params::at(p, "sendMediaType"),
+          params::at(p, "sendMediaRecordingDuration")};
+}
+
+json MediaPickResult::write() const {
+  json out = json::object();
+  putValues(out, {{"sendMediaID", &sendMediaID},
+                  {"sendMediaType", &sendMediaType},
+                  {"sendMediaRecordingDuration", &sendMediaRecordingDuration}});
+  return out;
+}
+
+}  // namespace qv::app

@@ -1,0 +1,15 @@
+#include "app/screens.h"
+
+#include "app/frame/app_scene.h"
+#include "app/frame/launch_scene.h"
+#include "app/signin/login_scene.h"
+
+namespace qv::app {
+
+void registerScreens(Frame& frame) {
+  // Each screen joins here, in the order of the folders.
+  registerScreen<LaunchScene>(frame);
+  registerScreen<LoginScene>(frame);
+}
+
+}  // namespace qv::app
