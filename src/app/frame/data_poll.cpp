@@ -88,47 +88,41 @@ void enableGlobalPoll(Frame& frame) {
 
 void disableGlobalPoll(Frame& frame) {
   frame.poll.globalPollEnabled = 0;
-  frame.poll.globalPollRequest.cancel();
+  frame.poll.globalPollRequest->cancelAll();
   frame.poll.globalPollTimer.cancel();
 }
 
 void globalPoll(Frame& frame) {
   if (frame.poll.globalPollEnabled != 1) return;
-  if (frame.poll.globalPollRequest) {
+  DataRequestSender& requests = *frame.poll.globalPollRequest;
+  if (requests.inFlight() > 0) {
     if (frame.platform.loop.nowMs() - frame.poll.globalPollRequestStartTime > globalPollRequestTimeoutLimit)
-      frame.poll.globalPollRequest.cancel();
+      requests.cancelAll();
     return;
   }
   const json& gcm = frame.session.globalGCMID;
   if (gcm != 0 && gcm != 1 && frame.session.launchRequestCompleted == 1)
     sendDataRequest(frame, {{"subaction", "updateGCMID"}, {"gcmID", gcm}});
 
-  json request = json::object();
-  if (!frame.session.globalUser.userid.is_null()) request["userid"] = frame.session.globalUser.userid;
-  if (!frame.session.globalUser.token.is_null()) request["token"] = frame.session.globalUser.token;
-  request["action"] = "datarequest";
-  request["subaction"] = "dataPoll";
-  request["lastchatid"] = frame.poll.lastChatroomID;
-  request["lastimid"] = frame.poll.lastPrivateMessageID;
-  request["lastUserUpdateID"] = frame.poll.lastUserUpdateID;
-  request["inboxUserList"] = inboxUserList(frame);
   frame.poll.globalPollRequestStartTime = frame.platform.loop.nowMs();
-  frame.poll.globalPollRequest =
-      postEnvelope(frame, request, [&frame](const HttpResponse& response) { pollListener(frame, response); });
+  requests.sendDataRequest({{"subaction", "dataPoll"},
+                            {"lastchatid", frame.poll.lastChatroomID},
+                            {"lastimid", frame.poll.lastPrivateMessageID},
+                            {"lastUserUpdateID", frame.poll.lastUserUpdateID},
+                            {"inboxUserList", inboxUserList(frame)}});
 }
 
 void pollListener(Frame& frame, const HttpResponse& response) {
-  if (frame.poll.globalPollEnabled != 1 || response.networkError) {
-    frame.poll.globalPollRequest.release();  // it has ended; the next tick sends anew
-    return;
-  }
+  // The request has left the sender's set already: the next tick sends anew.
+  if (frame.poll.globalPollEnabled != 1 || response.networkError) return;
   processPollResponse(frame, response.body);
 }
 
 void processPollResponse(Frame& frame, std::string_view body) {
-  // The request has ended. It is forgotten first, so that a screen told below may start the poll
-  // again without its new request being forgotten in its place.
-  frame.poll.globalPollRequest.release();
+  // The request has ended (a reply handed in from elsewhere ends the one in flight). It is
+  // forgotten first, so that a screen told below may start the poll again without its new request
+  // being forgotten in its place.
+  frame.poll.globalPollRequest->cancelAll();
 
   std::optional<ServiceReply> decoded = ServiceReply::parse(body);
   if (!decoded) return;

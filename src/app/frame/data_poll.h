@@ -9,11 +9,13 @@
 // `globalPollRequestTimeoutLimit` cancels it, and the tick after that sends anew. Failures are
 // never shown: the next tick simply asks again.
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/frame/envelope.h"
 #include "platform/loop/handle.h"
 #include "platform/net/http_client.h"
 
@@ -35,8 +37,9 @@ struct PollState {
   int64_t activeUserCountGlobal = 0;
   int64_t onlineFriendsCountGlobal = 0;
   int globalPollEnabled = 0;
-  Handle globalPollTimer;                  // the repeating tick, or none
-  Handle globalPollRequest;                // the dataPoll request in flight, or none
+  Handle globalPollTimer;  // the repeating tick, or none
+  // The dataPoll requests' sender, bound to pollListener by the Frame; at most one in flight.
+  std::unique_ptr<DataRequestSender> globalPollRequest;
   int64_t globalPollRequestStartTime = 0;  // when that request was sent, ms of the running clock
 };
 

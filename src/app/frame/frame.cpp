@@ -61,6 +61,8 @@ Frame::Frame(Platform& p)
   l.singleCharacterHeight =
       static_cast<int>(std::trunc(measureText(TextLayoutSpec{"A", l.fontStandard, 14}).height));
 
+  poll.globalPollRequest =
+      std::make_unique<DataRequestSender>(*this, [this](const HttpResponse& r) { pollListener(*this, r); });
   requests_ = std::make_unique<DataRequestSender>(
       *this, [this](const HttpResponse& r) { backgroundRequestListener(*this, r); });
 

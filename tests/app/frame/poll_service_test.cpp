@@ -81,8 +81,8 @@ class PollServiceTest : public ::testing::Test {
   }
   // Waits for the reply of the poll request in flight.
   void awaitPoll() {
-    ASSERT_TRUE(frame->poll.globalPollRequest.active()) << "a poll request is in flight";
-    EXPECT_TRUE(test::spinUntil([&] { return !frame->poll.globalPollRequest.active(); }));
+    ASSERT_EQ(frame->poll.globalPollRequest->inFlight(), 1) << "a poll request is in flight";
+    EXPECT_TRUE(test::spinUntil([&] { return frame->poll.globalPollRequest->inFlight() == 0; }));
   }
 
   json rows(const std::string& sql) { return test::queryRows(*frame->store.globalDB, sql); }
