@@ -8,6 +8,7 @@
 #include "app/frame/navigation.h"
 #include "app/frame/options.h"
 #include "app/signin/saved_login.h"
+#include "platform/store/store_error.h"
 #include "platform/system/files.h"
 #include "platform/system/json.h"
 
@@ -25,13 +26,6 @@ void loadTheme(Frame& frame) {
   if (auto text = files::read(path)) theme = parseJsonObject(*text);
   if (!theme) frame.platform.console("launch: the theme file is missing or not a JSON object");
   frame.look.globalTheme = theme ? std::move(*theme) : json();
-}
-
-// SQLite's primary result codes for a file that is not a database, or whose content is broken.
-bool notADatabase(const Error& e) {
-  constexpr int kCorrupt = 11, kNotADatabase = 26;
-  int primary = e.code & 0xff;
-  return e.code >= 0 && (primary == kCorrupt || primary == kNotADatabase);
 }
 
 // Opens the file, reading its header once, since SQLite opens lazily.
@@ -79,7 +73,7 @@ Status openUserDatabases(Frame& frame) {
   if (!path) return Error{-1, "the user id names no database file"};
   frame.store.globalFileDBPath = *path;
   auto file = openAndProbe(*path);
-  if (!file && notADatabase(file.error())) {
+  if (!file && store::isNotADatabase(file.error())) {
     // Keep the unreadable file for whoever wants to look at it, and start a new one.
     std::string aside = asideName(frame, *path);
     if (auto moved = files::moveTo(*path, aside); !moved) return moved.error();

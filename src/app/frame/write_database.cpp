@@ -9,6 +9,7 @@
 #include "app/frame/local_database.h"
 #include "app/frame/message_text_height.h"
 #include "app/frame/store_values.h"
+#include "platform/store/store_error.h"
 #include "platform/store/transaction.h"
 
 namespace qv::app {
@@ -16,13 +17,6 @@ namespace qv::app {
 namespace {
 
 using nlohmann::json;
-
-// SQLite's primary result codes for a failure caused by the record itself (a value too big, a
-// duplicate key, a key of the wrong type). Any other failure is the database's.
-bool recordFault(const Error& e) {
-  int primary = e.code & 0xff;
-  return primary == 18 /* TOOBIG */ || primary == 19 /* CONSTRAINT */ || primary == 20 /* MISMATCH */;
-}
 
 bool isOne(const std::optional<SqlValue>& v) {
   return v && std::holds_alternative<int64_t>(*v) && std::get<int64_t>(*v) == 1;
@@ -85,7 +79,7 @@ class Writer {
   Outcome run(Query& q) {
     auto s = q.run();
     if (s) return Outcome::Stored;
-    if (recordFault(s.error())) {
+    if (store::isRecordFault(s.error())) {
       ++skipped_;
       return Outcome::Skipped;
     }
