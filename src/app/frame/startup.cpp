@@ -25,18 +25,17 @@ void startApp(Frame& frame) {
   // The data poll's and the image download's state are set up here once they exist.
 
   // System events.
-  p.host.setSystemEventHandler([f](const std::string& type) { onSystemEvent(*f, type); });
-  frame.registrations().add(Handle([&host = p.host] { host.setSystemEventHandler(nullptr); }));
+  frame.registrations().add(
+      p.host.setSystemEventHandler([f](const std::string& type) { onSystemEvent(*f, type); }));
 
   // Notifications: the one that started the process first, then the listener.
   frame.screenSlots.globalBackKeyFunction.clear();
   frame.session.launchedFromNotification = 0;
   if (const auto& started = p.notifications.launchNotification()) onNotification(frame, *started);
-  p.notifications.setListener([f](const Notification& n) { onNotification(*f, n); });
-  frame.registrations().add(Handle([&src = p.notifications] { src.setListener(nullptr); }));
+  frame.registrations().add(
+      p.notifications.setListener([f](const Notification& n) { onNotification(*f, n); }));
   if (p.device.platformName() == "Android") {
-    int token = p.stage.addKeyListener([f](const KeyEvent& e) { return onKeyEvent(*f, e); });
-    frame.registrations().add(Handle([&stage = p.stage, token] { stage.removeKeyListener(token); }));
+    frame.registrations().add(p.stage.addKeyListener([f](const KeyEvent& e) { return onKeyEvent(*f, e); }));
   }
 
   readKeyboardHeight(frame);

@@ -111,17 +111,17 @@ void Stage::dispatchTouch(TouchEvent e) {
   }
 }
 
-int Stage::addKeyListener(KeyListener fn) {
+Handle Stage::addKeyListener(KeyListener fn) {
   int t = nextKeyToken_++;
-  keyListeners_[t] = std::move(fn);
-  return t;
+  (*keyListeners_)[t] = std::move(fn);
+  return Handle([weak = std::weak_ptr(keyListeners_), t] {
+    if (auto listeners = weak.lock()) listeners->erase(t);
+  });
 }
-
-void Stage::removeKeyListener(int token) { keyListeners_.erase(token); }
 
 bool Stage::dispatchKey(const KeyEvent& e) {
   std::vector<KeyListener> ls;
-  for (auto it = keyListeners_.rbegin(); it != keyListeners_.rend(); ++it) ls.push_back(it->second);
+  for (auto it = keyListeners_->rbegin(); it != keyListeners_->rend(); ++it) ls.push_back(it->second);
   for (auto& fn : ls)
     if (fn(e)) return true;
   return false;

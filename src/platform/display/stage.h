@@ -10,6 +10,7 @@
 
 #include "platform/display/display_object.h"
 #include "platform/input/touch.h"
+#include "platform/loop/handle.h"
 
 namespace qv {
 
@@ -47,10 +48,10 @@ class Stage {
   // point that has a touch listener, and the groups that hold it.
   std::vector<ObjectPtr> hitList(Point p) const;
 
-  // Keys. Listeners are asked newest first; the first that returns true handles the key.
+  // Keys. Listeners are asked newest first; the first that returns true handles the key. A
+  // listener stays registered while its Handle lives (the Stage may go first).
   using KeyListener = std::function<bool(const KeyEvent&)>;
-  int addKeyListener(KeyListener fn);
-  void removeKeyListener(int token);
+  [[nodiscard]] Handle addKeyListener(KeyListener fn);
   bool dispatchKey(const KeyEvent& e);
 
  private:
@@ -62,7 +63,7 @@ class Stage {
   std::map<int, TouchEvent> starts_;
   int activeTouch_ = -1;
   bool multitouch_ = false;
-  std::map<int, KeyListener> keyListeners_;
+  std::shared_ptr<std::map<int, KeyListener>> keyListeners_ = std::make_shared<std::map<int, KeyListener>>();
   int nextKeyToken_ = 1;
 };
 

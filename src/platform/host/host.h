@@ -31,8 +31,8 @@ class Host {
   virtual const ContentArea& contentArea() const = 0;
   virtual const DeviceProfile& profile() const = 0;
 
-  // The app's listener for system events.
-  virtual void setSystemEventHandler(SystemEventFn fn) = 0;
+  // The app's listener for system events, set while the Handle lives.
+  [[nodiscard]] virtual Handle setSystemEventHandler(SystemEventFn fn) = 0;
   // Shows the window (window host) and starts driving the loop from Qt's.
   virtual void start() = 0;
   // Runs Qt's loop until quit(); the exit code.

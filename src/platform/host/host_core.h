@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/loop/slot.h"
 
 namespace qv {
 
@@ -14,9 +15,7 @@ struct HostCore {
   HostCore(const HostCore&) = delete;
   HostCore& operator=(const HostCore&) = delete;
 
-  void systemEvent(const std::string& type) {
-    if (onSystemEvent) onSystemEvent(type);
-  }
+  void systemEvent(const std::string& type) { onSystemEvent(type); }
 
   DeviceProfile profile;
   std::unique_ptr<Clock> ownClock;
@@ -24,7 +23,7 @@ struct HostCore {
   EventLoop loop;
   ContentArea area;
   Stage stage;
-  SystemEventFn onSystemEvent;
+  Slot<const std::string&> onSystemEvent;
 };
 
 // A host over a HostCore: the accessors every host answers from its core. Makes the Qt
@@ -37,7 +36,7 @@ class CoreHost : public Host {
   Stage& stage() override { return core_.stage; }
   const ContentArea& contentArea() const override { return core_.area; }
   const DeviceProfile& profile() const override { return core_.profile; }
-  void setSystemEventHandler(SystemEventFn fn) override { core_.onSystemEvent = std::move(fn); }
+  Handle setSystemEventHandler(SystemEventFn fn) override { return core_.onSystemEvent.set(std::move(fn)); }
 
  protected:
   CoreHost(const HostOptions& options, bool widgets);

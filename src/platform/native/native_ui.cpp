@@ -23,12 +23,12 @@ NativeUI::NativeUI(Stage& stage, EventLoop& loop, float keyboardHeight)
   panel_->setPosition(vis.xMin, vis.yMax);
   panel_->setVisible(false);
   keyboard_->insert(panel_);
-  keyToken_ = stage_.addKeyListener([this](const KeyEvent& e) { return onKey(e); });
+  keyListener_ = stage_.addKeyListener([this](const KeyEvent& e) { return onKey(e); });
 }
 
 NativeUI::~NativeUI() {
-  stage_.removeKeyListener(keyToken_);
-  if (alertKeyToken_) stage_.removeKeyListener(alertKeyToken_);
+  keyListener_.cancel();
+  alertKeyListener_.cancel();
   for (TextField* f : allFields_) {
     if (f == focus_) f->focusChanged(false);
     f->detach();
@@ -126,8 +126,8 @@ int NativeUI::showAlert(const std::string& title, const std::string& message,
                           [this, id](int button) { finishAlert(id, button, true); });
   alertsLayer_->insert(view);
   alerts_.push_back(AlertEntry{id, view, std::move(onComplete)});
-  if (!alertKeyToken_)
-    alertKeyToken_ = stage_.addKeyListener([this](const KeyEvent& e) { return onAlertKey(e); });
+  if (!alertKeyListener_)
+    alertKeyListener_ = stage_.addKeyListener([this](const KeyEvent& e) { return onAlertKey(e); });
   return id;
 }
 
@@ -145,10 +145,7 @@ void NativeUI::finishAlert(int id, int button, bool notify) {
   AlertEntry entry = std::move(*it);
   alerts_.erase(it);
   entry.view->removeSelf();
-  if (alerts_.empty() && alertKeyToken_) {
-    stage_.removeKeyListener(alertKeyToken_);
-    alertKeyToken_ = 0;
-  }
+  if (alerts_.empty()) alertKeyListener_.cancel();
   if (notify && entry.onComplete) entry.onComplete(button);
 }
 

@@ -92,7 +92,7 @@ class NativeUI {
   Handle panelMove_;
   std::vector<AlertEntry> alerts_;
   int nextAlertId_ = 1;
-  int keyToken_ = 0, alertKeyToken_ = 0;
+  Handle keyListener_, alertKeyListener_;
   std::shared_ptr<ActivityIndicator> indicator_;
 };
 

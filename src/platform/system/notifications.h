@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/loop/slot.h"
+
 namespace qv {
 
 struct Notification {
@@ -28,21 +30,19 @@ class NotificationSource {
  public:
   using Listener = std::function<void(const Notification&)>;
 
-  // The one listener (the app); nullptr removes it.
-  void setListener(Listener fn) { listener_ = std::move(fn); }
-  bool hasListener() const { return static_cast<bool>(listener_); }
+  // The one listener (the app), set while the Handle lives.
+  [[nodiscard]] Handle setListener(Listener fn) { return listener_.set(std::move(fn)); }
+  bool hasListener() const { return listener_.isSet(); }
 
   // Hands a notification to the listener, as the system would; without a listener it is dropped.
-  void deliver(const Notification& n) {
-    if (auto fn = listener_) fn(n);
-  }
+  void deliver(const Notification& n) { listener_(n); }
 
   // The notification whose tap started the process (set before the app starts).
   void setLaunchNotification(std::optional<Notification> n) { launch_ = std::move(n); }
   const std::optional<Notification>& launchNotification() const { return launch_; }
 
  private:
-  Listener listener_;
+  Slot<const Notification&> listener_;
   std::optional<Notification> launch_;
 };
 

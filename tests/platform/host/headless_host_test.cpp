@@ -29,7 +29,7 @@ TEST(HeadlessHost, SnapshotIsTheScreenAtItsPixelSize) {
 TEST(HeadlessHost, SystemEventsReachTheAppsListener) {
   test::HeadlessApp app;
   std::vector<std::string> events;
-  app.host().setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+  Handle listener = app.host().setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
   app.host().systemEvent("applicationSuspend");
   app.host().systemEvent("applicationResume");
   EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));

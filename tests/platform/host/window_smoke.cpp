@@ -59,11 +59,11 @@ TEST(WindowSmoke, DrawsTheStageAndDeliversInput) {
     return true;
   });
   std::vector<std::string> keys, events;
-  host.stage().addKeyListener([&](const KeyEvent& e) {
+  Handle keyListener = host.stage().addKeyListener([&](const KeyEvent& e) {
     keys.push_back(e.keyName + (e.phase == KeyPhase::Down ? " down" : " up"));
     return true;
   });
-  host.setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+  Handle eventListener = host.setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
 
   host.start();
   ASSERT_TRUE(waitFor([&] { return host.widget()->windowHandle()->isExposed() && host.framesDrawn() > 0; }));
