@@ -1,5 +1,6 @@
 #pragma once
-// The sign-in screen `login`: everything a signed-out user sees. Entering it signs the current
+// The sign-in screen `login` (the example screen of the kit: app/frame/app_scene.h says how it is
+// put together): everything a signed-out user sees. Entering it signs the current
 // user out. It shows the main screen's look (its header and, behind a dark overlay that swallows
 // every touch, the live chat preview) and in front of that either the welcome page, from which
 // the login form and the registration wizard slide in, or the update-required page.
