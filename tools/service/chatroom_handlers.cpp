@@ -1,5 +1,6 @@
-// joinChatroom and sendChatroomMessage for signed-in users, and the sign-in screen's chatPoll of the
-// public room.
+// joinChatroom, sendChatroomMessage and createChatroom for signed-in users, and the sign-in screen's
+// chatPoll of the public room.
+#include <cctype>
 #include <limits>
 
 #include "service/handlers.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kJoinMessageLimit = 50;
 constexpr int kPreviewMessageLimit = 50;
 constexpr const char* kPreviewRoom = "General Chat";
+constexpr size_t kLongestRoomMessage = 1000;
+constexpr size_t kLongestRoomName = 30;
 
 // More than kFloodMessages messages within kFloodWindowSeconds start a penalty of
 // kFloodPenaltySeconds, during which every message is refused with failureCode 1.
@@ -32,6 +35,7 @@ std::string roomMessageText(Context& ctx, const std::string& message, int64_t ty
   if (type == 0) {
     if (message.find_first_not_of(" \t\r\n") == std::string::npos)
       throw Refusal("You cannot send an empty message.");
+    checkLength(message, kLongestRoomMessage, "message");
     return message;
   }
   std::optional<MediaInfo> media = findMedia(ctx.db, message);
@@ -39,6 +43,23 @@ std::string roomMessageText(Context& ctx, const std::string& message, int64_t ty
     throw Refusal("That upload could not be found.");
   if (type == 1) return media->accessId;
   return media->accessId + "|" + std::to_string(media->duration);
+}
+// A room name as the service keeps it: blanks at the ends dropped and runs of blanks made one.
+// Letters, digits, blanks and a few marks are allowed.
+std::string roomNameFrom(const std::string& typed) {
+  std::string name;
+  for (char c : typed) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (std::isspace(u)) {
+      if (!name.empty() && name.back() != ' ') name += ' ';
+      continue;
+    }
+    if (!std::isalnum(u) && std::string_view("'&!?-_.").find(c) == std::string_view::npos)
+      throw Refusal("A chat room name may hold only letters, numbers, blanks and ' & ! ? - _ .");
+    name += c;
+  }
+  if (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
 }
 }  // namespace
 
@@ -54,7 +75,7 @@ json joinChatroom(Context& ctx) {
   presence::markActive(ctx.db, ctx.user, ctx.now);
   presence::refresh(ctx.db, ctx.now);
 
-  json messages = records::roomMessages(ctx.db, *room, 0, kJoinMessageLimit);
+  json messages = records::roomMessages(ctx.db, *room, 0, kJoinMessageLimit, ctx.user);
   json users = records::roomUserIds(ctx.db, *room);
   std::set<int64_t> people;
   records::collectUserIds(messages, people);
@@ -89,6 +110,21 @@ json sendChatroomMessage(Context& ctx) {
   presence::markActive(ctx.db, ctx.user, ctx.now);
   presence::refresh(ctx.db, ctx.now);
   return {{"messageData", records::roomMessage(ctx.db, id)}};
+}
+
+json createChatroom(Context& ctx) {
+  std::string name = roomNameFrom(ctx.fields.text("chatroomName"));
+  if (name.empty()) throw Refusal("You must enter a chatroom name");
+  if (name.size() > kLongestRoomName)
+    throw Refusal("A chat room name can be at most " + std::to_string(kLongestRoomName) +
+                  " characters long.");
+  if (ctx.db.scalar(0, "SELECT COUNT(*) FROM rooms WHERE name = ?1", name) != 0)
+    throw Refusal("A chat room named " + name + " already exists.");
+  Statement me = ctx.db.query("SELECT username FROM users WHERE id = ?1", ctx.user);
+  std::string owner = me.step() ? me.text(0) : std::string();
+  me.reset();
+  ctx.db.run("INSERT INTO rooms (name, owner) VALUES (?1, ?2)", name, owner);
+  return {{"finalChatroomName", name}};
 }
 
 json chatPoll(Context& ctx) {

@@ -65,6 +65,27 @@ nlohmann::json updateGCMID(Context& ctx);
 nlohmann::json enableSystemNotifications(Context& ctx);
 nlohmann::json reportMedia(Context& ctx);
 nlohmann::json reportUser(Context& ctx);
+nlohmann::json createChatroom(Context& ctx);
+nlohmann::json markThreadRead(Context& ctx);
+nlohmann::json markAllMessagesRead(Context& ctx);
+nlohmann::json deleteMessageThread(Context& ctx);
+nlohmann::json addFriend(Context& ctx);
+nlohmann::json removeFriend(Context& ctx);
+nlohmann::json addUserBlock(Context& ctx);
+nlohmann::json removeUserBlock(Context& ctx);
+nlohmann::json openPhotoList(Context& ctx);
+nlohmann::json userSearch2(Context& ctx);
+nlohmann::json usernameSearch2(Context& ctx);
+nlohmann::json activeUsers(Context& ctx);
+nlohmann::json changeMediaPrivacyType(Context& ctx);
+nlohmann::json deleteMedia(Context& ctx);
+nlohmann::json setMainProfileImage(Context& ctx);
+nlohmann::json removeMainProfileImage(Context& ctx);
+nlohmann::json changeProfileMessage(Context& ctx);
+nlohmann::json saveProfileLocation(Context& ctx);
+nlohmann::json saveProfileAgeSex(Context& ctx);
+nlohmann::json adView(Context& ctx);
+nlohmann::json adClick(Context& ctx);
 // The multipart upload; its text parts are the fields (as texts).
 nlohmann::json uploadMedia(Context& ctx, const UploadedFile& file);
 
@@ -76,6 +97,14 @@ std::optional<int64_t> roomNamed(Database& db, std::string_view name);
 std::string roomName(Database& db, int64_t room);
 std::optional<MediaInfo> findMedia(Database& db, std::string_view accessId);
 std::optional<int64_t> userNamed(Database& db, std::string_view username);
+// The user id in the field `key`: another user than the signed-in one, who exists.
+int64_t otherUserField(Context& ctx, std::string_view key);
+// True when `user` ignores `other`.
+bool ignores(Database& db, int64_t user, int64_t other);
+// The number of characters (code points) of UTF-8 text.
+size_t characterCount(std::string_view text);
+// Refuses a text longer than `limit` characters, naming the limit.
+void checkLength(std::string_view text, size_t limit, std::string_view what);
 // A media id the client may use as a file name: 1 to 64 ASCII letters and digits.
 bool isMediaId(std::string_view id);
 // The service-clock date "YYYY-MM-DD" of a time.

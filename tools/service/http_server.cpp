@@ -2,13 +2,21 @@
 
 #include <httplib.h>
 
+#include "service/pages.h"
+
 namespace qv::service {
 
 namespace {
 constexpr size_t kLargestBody = 64 * 1024 * 1024;
+// A client on loopback sends a request's bytes without pauses: one that stalls this long between
+// two reads is dropped, so a slow sender cannot hold a worker. Idle kept-alive connections each hold
+// a worker until their own time-out, hence the many workers.
+constexpr time_t kReadTimeoutMicroseconds = 500'000;
+constexpr size_t kWorkers = 128;
 
 void send(httplib::Response& response, const HttpAnswer& answer) {
   response.status = answer.status;
+  if (!answer.location.empty()) response.set_header("Location", answer.location);
   response.set_content(answer.body, answer.contentType.c_str());
 }
 
@@ -44,6 +52,8 @@ std::vector<FormPart> readParts(const httplib::ContentReader& reader) {
 
 HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_unique<httplib::Server>()) {
   server_->set_payload_max_length(kLargestBody);
+  server_->set_read_timeout(0, kReadTimeoutMicroseconds);
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->Post(kDataEndpoint, [this](const httplib::Request& request, httplib::Response& response,
                                       const httplib::ContentReader& reader) {
     if (request.is_multipart_form_data())
@@ -61,6 +71,29 @@ HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_
   server_->Get(kSignInImageEndpoint, [this](const httplib::Request& request, httplib::Response& response) {
     send(response, service_.signInImage(queryOf(request)));
   });
+  server_->Post(kCheckAdEndpoint, [this](const httplib::Request&, httplib::Response& response,
+                                         const httplib::ContentReader& reader) {
+    send(response, service_.checkAd(readBody(reader)));
+  });
+  server_->Get(pages::kAdRequestPath, [this](const httplib::Request&, httplib::Response& response) {
+    send(response, pages::adSnippet(base_, adTurn_++));
+  });
+  server_->Get(pages::kAdImagePath, [](const httplib::Request& request, httplib::Response& response) {
+    send(response, pages::adImage(queryOf(request)));
+  });
+  server_->Get(pages::kAdLandingPath, [](const httplib::Request& request, httplib::Response& response) {
+    send(response, pages::adLandingPage(queryOf(request)));
+  });
+  server_->Get(pages::kUserAgentPath, [](const httplib::Request& request, httplib::Response& response) {
+    send(response, pages::userAgentRedirect(request.get_header_value("User-Agent")));
+  });
+  server_->Get(pages::kForgotPasswordPath, [](const httplib::Request&, httplib::Response& response) {
+    send(response, pages::forgotPasswordPage());
+  });
+  // Last, so that the named pages above take their paths first.
+  server_->Get(R"(/api/[^/]+)", [](const httplib::Request& request, httplib::Response& response) {
+    send(response, pages::userAgentEcho(request.path));
+  });
 }
 
 HttpServer::~HttpServer() {
@@ -68,8 +101,10 @@ HttpServer::~HttpServer() {
 }
 
 int HttpServer::bind(int port) {
-  if (port == 0) return server_->bind_to_any_port("127.0.0.1");
-  return server_->bind_to_port("127.0.0.1", port) ? port : -1;
+  int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                        : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
+  if (bound > 0) base_ = "http://127.0.0.1:" + std::to_string(bound);
+  return bound;
 }
 
 void HttpServer::run() {

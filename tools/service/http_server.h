@@ -1,8 +1,11 @@
-// The HTTP side of the stand-in service: the four endpoints on 127.0.0.1 only, plain HTTP. Bodies
+// The HTTP side of the stand-in service: the client's endpoints, the ad network stand-in and the
+// pages, on 127.0.0.1 only, plain HTTP. Bodies
 // are read raw (the envelope is not form-decoded, so "+" stays "+"), multipart forms part by part.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <string>
 
 #include "service/service.h"
 
@@ -30,6 +33,8 @@ class HttpServer {
  private:
   Service& service_;
   std::unique_ptr<httplib::Server> server_;
+  std::string base_;  // "http://127.0.0.1:PORT" once bound
+  std::atomic<unsigned> adTurn_{0};
 };
 
 }  // namespace qv::service

@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "service/handlers.h"
+#include "service/refusal.h"
 
 namespace qv::service {
 
@@ -35,6 +36,32 @@ std::optional<int64_t> userNamed(Database& db, std::string_view username) {
   int64_t user = db.scalar(0, "SELECT id FROM users WHERE username = ?1", username);
   if (user == 0) return {};
   return user;
+}
+
+int64_t otherUserField(Context& ctx, std::string_view key) {
+  int64_t other = ctx.fields.integer(key);
+  if (other == ctx.user) throw Refusal("You cannot do that with your own account.");
+  if (ctx.db.scalar(0, "SELECT COUNT(*) FROM users WHERE id = ?1", other) == 0)
+    throw Refusal("That user does not exist.");
+  return other;
+}
+
+bool ignores(Database& db, int64_t user, int64_t other) {
+  return db.scalar(0, "SELECT ignore_status FROM relations WHERE user_id = ?1 AND other_id = ?2", user,
+                   other) == 1;
+}
+
+size_t characterCount(std::string_view text) {
+  size_t count = 0;
+  for (char c : text)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+void checkLength(std::string_view text, size_t limit, std::string_view what) {
+  if (characterCount(text) > limit)
+    throw Refusal("Your " + std::string(what) + " is too long: at most " + std::to_string(limit) +
+                  " characters are allowed.");
 }
 
 bool isMediaId(std::string_view id) {

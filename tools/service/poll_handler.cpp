@@ -1,5 +1,6 @@
 // dataPoll: everything that changed since the client's three cursors, the room the service has the
 // user in, the room list and the counters.
+#include <algorithm>
 #include <limits>
 
 #include "service/handlers.h"
@@ -29,9 +30,10 @@ json dataPoll(Context& ctx) {
   std::set<int64_t> people = records::usersChangedAfter(ctx.db, lastUserUpdate);
 
   if (std::optional<int64_t> room = currentRoom(ctx.db, ctx.user)) {
-    json messages = records::roomMessages(ctx.db, *room, lastChat, kPollRoomMessageLimit);
+    json messages = records::roomMessages(ctx.db, *room, lastChat, kPollRoomMessageLimit, ctx.user);
     records::collectUserIds(messages, people);
-    int64_t newest = messages.empty() ? lastChat : messages.back()["serverid"].get<int64_t>();
+    // Past the messages left out for this user too (older ones beyond the limit are skipped anyway).
+    int64_t newest = std::max(lastChat, records::newestRoomMessage(ctx.db, *room));
     json users = records::roomUserIds(ctx.db, *room);
     reply["currentChatroom"] = roomName(ctx.db, *room);
     reply["chatroomdata"] = {

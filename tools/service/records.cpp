@@ -57,12 +57,14 @@ json roomMessageRow(const Statement& stmt) {
 }
 }  // namespace
 
-json roomMessages(Database& db, int64_t room, int64_t after, int limit) {
+json roomMessages(Database& db, int64_t room, int64_t after, int limit, int64_t viewer) {
   Statement stmt = db.query(R"sql(
     SELECT id, user_id, message, type, ts FROM (
-      SELECT * FROM room_messages WHERE room_id = ?1 AND id > ?2 ORDER BY id DESC LIMIT ?3)
+      SELECT * FROM room_messages WHERE room_id = ?1 AND id > ?2
+        AND user_id NOT IN (SELECT other_id FROM relations WHERE user_id = ?4 AND ignore_status = 1)
+      ORDER BY id DESC LIMIT ?3)
     ORDER BY id ASC)sql",
-                            room, after, limit);
+                            room, after, limit, viewer);
   json list = json::array();
   while (stmt.step()) list.push_back(roomMessageRow(stmt));
   return list;
@@ -82,8 +84,13 @@ int64_t newestRoomMessage(Database& db, int64_t room) {
 
 json privateMessages(Database& db, int64_t viewer, int64_t after, int limit) {
   Statement stmt = db.query(R"sql(
-    SELECT id, sender, recipient, message, type, ts, read, duration FROM private_messages
-    WHERE (sender = ?1 OR recipient = ?1) AND id > ?2 ORDER BY id ASC LIMIT ?3)sql",
+    SELECT id, sender, recipient, message, type, ts, read, duration FROM private_messages p
+    WHERE (sender = ?1 OR recipient = ?1) AND id > ?2
+      AND NOT (recipient = ?1 AND sender IN (SELECT other_id FROM relations
+                                             WHERE user_id = ?1 AND ignore_status = 1))
+      AND NOT EXISTS (SELECT 1 FROM thread_deletions d WHERE d.user_id = ?1 AND p.id <= d.up_to
+                      AND d.other_id = CASE WHEN p.sender = ?1 THEN p.recipient ELSE p.sender END)
+    ORDER BY id ASC LIMIT ?3)sql",
                             viewer, after, limit);
   json list = json::array();
   while (stmt.step()) {

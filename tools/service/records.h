@@ -15,13 +15,15 @@ nlohmann::json users(Database& db, int64_t viewer, const std::set<int64_t>& ids)
 // Users whose visible data changed after `cursor`.
 std::set<int64_t> usersChangedAfter(Database& db, int64_t cursor);
 
-// The newest `limit` messages of a room with an id above `after`, oldest first.
-nlohmann::json roomMessages(Database& db, int64_t room, int64_t after, int limit);
+// The newest `limit` messages of a room with an id above `after`, oldest first, leaving out those of
+// users `viewer` ignores.
+nlohmann::json roomMessages(Database& db, int64_t room, int64_t after, int limit, int64_t viewer);
 nlohmann::json roomMessage(Database& db, int64_t messageId);
 // The newest message id of a room, 0 when it has none.
 int64_t newestRoomMessage(Database& db, int64_t room);
 
-// The private messages of `viewer` (sent or received) with an id above `after`, oldest first.
+// The private messages of `viewer` (sent or received) with an id above `after`, oldest first; not
+// those received from users `viewer` ignores, nor those of conversations `viewer` deleted.
 nlohmann::json privateMessages(Database& db, int64_t viewer, int64_t after, int limit);
 
 nlohmann::json openChatrooms(Database& db);

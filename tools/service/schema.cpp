@@ -92,6 +92,29 @@ bool createSchema(Database& db) {
       reason_code INTEGER,
       description TEXT,
       ts INTEGER NOT NULL);
+
+    -- A conversation deleted by one of its users: that user no longer gets its messages up to
+    -- `up_to` (the partner still does).
+    CREATE TABLE IF NOT EXISTS thread_deletions (
+      user_id INTEGER NOT NULL REFERENCES users(id),
+      other_id INTEGER NOT NULL REFERENCES users(id),
+      up_to INTEGER NOT NULL,
+      PRIMARY KEY (user_id, other_id));
+
+    -- Ads registered by the client after the ad network answered it, and their views and clicks.
+    CREATE TABLE IF NOT EXISTS ads (
+      id INTEGER PRIMARY KEY AUTOINCREMENT,
+      user_id INTEGER NOT NULL REFERENCES users(id),
+      acid TEXT NOT NULL,
+      mtpid TEXT NOT NULL,
+      image_url TEXT NOT NULL,
+      ts INTEGER NOT NULL);
+    CREATE TABLE IF NOT EXISTS ad_events (
+      ad_id INTEGER NOT NULL REFERENCES ads(id),
+      user_id INTEGER NOT NULL REFERENCES users(id),
+      kind TEXT NOT NULL,
+      scene TEXT NOT NULL,
+      ts INTEGER NOT NULL);
   )sql");
   return fresh;
 }

@@ -1,6 +1,10 @@
 #include "service/service.h"
 
+#include <httplib.h>
+
 #include <QByteArray>
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 
 #include "service/credentials.h"
@@ -34,6 +38,27 @@ constexpr Route kDataRequests[] = {
     {"enableSystemNotifications", "enableSystemNotifications", handlers::enableSystemNotifications},
     {"reportMedia", "reportMedia", handlers::reportMedia},
     {"reportUser", "reportUser", handlers::reportUser},
+    {"createChatroom", "createChatroom", handlers::createChatroom},
+    {"markThreadRead", "markThreadRead", handlers::markThreadRead},
+    {"markAllMessagesRead", "markAllMessagesRead", handlers::markAllMessagesRead},
+    {"deleteMessageThread", "deleteMessageThread", handlers::deleteMessageThread},
+    {"addFriend", "addFriend", handlers::addFriend},
+    {"removeFriend", "removeFriend", handlers::removeFriend},
+    {"addUserBlock", "addUserBlock", handlers::addUserBlock},
+    {"removeUserBlock", "removeUserBlock", handlers::removeUserBlock},
+    {"openPhotoList", "openPhotoList", handlers::openPhotoList},
+    {"userSearch2", "userSearch2", handlers::userSearch2},
+    {"usernameSearch2", "usernameSearch2", handlers::usernameSearch2},
+    {"activeUsers", "activeUsers", handlers::activeUsers},
+    {"changeMediaPrivacyType", "changeMediaPrivacyType", handlers::changeMediaPrivacyType},
+    {"deleteMedia", "deleteMedia", handlers::deleteMedia},
+    {"setMainProfileImage", "setMainProfileImage", handlers::setMainProfileImage},
+    {"removeMainProfileImage", "removeMainProfileImage", handlers::removeMainProfileImage},
+    {"changeProfileMessage", "changeProfileMessage", handlers::changeProfileMessage},
+    {"saveProfileLocation", "saveProfileLocation", handlers::saveProfileLocation},
+    {"saveProfileAgeSex", "saveProfileAgeSex", handlers::saveProfileAgeSex},
+    {"adView", "adView", handlers::adView},
+    {"adClick", "adClick", handlers::adClick},
 };
 
 // The data endpoint's own actions, without a session.
@@ -176,6 +201,63 @@ HttpAnswer Service::upload(const std::vector<FormPart>& parts) {
     if (!hasFile) throw Refusal("The upload holds no file.");
     return handlers::uploadMedia(ctx, file);
   }));
+}
+
+HttpAnswer Service::checkAd(std::string_view body) {
+  constexpr int64_t kRefreshSeconds = 60;
+  constexpr size_t kLongestImageAddress = 2048;
+  Query form;
+  for (size_t start = 0; start <= body.size();) {
+    size_t end = std::min(body.find('&', start), body.size());
+    std::string_view pair = body.substr(start, end - start);
+    size_t equals = pair.find('=');
+    if (equals != std::string_view::npos)
+      form.emplace(std::string(pair.substr(0, equals)),
+                   httplib::detail::decode_url(std::string(pair.substr(equals + 1)), false));
+    start = end + 1;
+  }
+  auto alnumId = [](std::string_view id) {
+    return !id.empty() && id.size() <= 32 && std::all_of(id.begin(), id.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c));
+    });
+  };
+  // The client stands "AMP987AMP" for every "&" of the address.
+  std::string image;
+  std::string_view sent = queryValue(form, "imgURL");
+  constexpr std::string_view kAmpersand = "AMP987AMP";
+  for (size_t at = 0; at < sent.size();) {
+    if (sent.substr(at, kAmpersand.size()) == kAmpersand) {
+      image += '&';
+      at += kAmpersand.size();
+    } else {
+      image += sent[at++];
+    }
+  }
+  std::optional<int64_t> userid = parseDecimal(queryValue(form, "userid"));
+  std::string_view acid = queryValue(form, "acid"), mtpid = queryValue(form, "mtpid");
+  bool webAddress = image.rfind("http://", 0) == 0 || image.rfind("https://", 0) == 0;
+
+  std::lock_guard lock(mutex_);
+  try {
+    Transaction transaction(db_);
+    json reply;
+    if (!userid || db_.scalar(0, "SELECT COUNT(*) FROM users WHERE id = ?1", *userid) == 0)
+      reply = refusalReply(Refusal("That user does not exist."));
+    else if (!alnumId(acid) || !alnumId(mtpid))
+      reply = refusalReply(Refusal("The ad's ids are missing or malformed."));
+    else if (!webAddress || image.size() > kLongestImageAddress)
+      reply = refusalReply(Refusal("The ad's image address is missing or malformed."));
+    if (reply.is_null()) {
+      db_.run("INSERT INTO ads (user_id, acid, mtpid, image_url, ts) VALUES (?1, ?2, ?3, ?4, ?5)", *userid,
+              acid, mtpid, image, clock_.now());
+      reply = {{"status", 1}, {"refreshTime", kRefreshSeconds}, {"adID", db_.lastInsertId()}};
+    }
+    transaction.commit();
+    return jsonAnswer(reply);
+  } catch (const std::exception& error) {
+    std::cerr << "quorvine-service: checkAd failed: " << error.what() << std::endl;
+    return jsonAnswer(refusalReply(Refusal("The service could not handle the request.")));
+  }
 }
 
 HttpAnswer Service::viewMedia(const Query& query) {

@@ -24,6 +24,7 @@ inline constexpr const char* kDataEndpoint = "/api/api105.php";
 inline constexpr const char* kMediaEndpoint = "/api/viewMedia104.php";
 inline constexpr const char* kSignInEndpoint = "/api/api103_loginScreen.php";
 inline constexpr const char* kSignInImageEndpoint = "/api/api101_loginScreenimage.php";
+inline constexpr const char* kCheckAdEndpoint = "/api/checkAd.php";
 
 // One part of a multipart form.
 struct FormPart {
@@ -36,9 +37,14 @@ struct FormPart {
 using Query = std::map<std::string, std::string, std::less<>>;
 
 struct HttpAnswer {
+  HttpAnswer() = default;
+  HttpAnswer(int code, std::string type, std::string content, std::string redirect = {})
+      : status(code), contentType(std::move(type)), body(std::move(content)), location(std::move(redirect)) {}
+
   int status = 200;
   std::string contentType = "application/json";
   std::string body;
+  std::string location;  // a redirect's target
 };
 
 class Service {
@@ -53,6 +59,9 @@ class Service {
   // GETs of the media endpoint and of the sign-in image endpoint.
   HttpAnswer viewMedia(const Query& query);
   HttpAnswer signInImage(const Query& query);
+  // The ad registration form POST ("userid=..&acid=..&mtpid=..&imgURL=..", no envelope): its
+  // `refreshTime` and `adID` as JSON.
+  HttpAnswer checkAd(std::string_view body);
 
   const ServiceClock& clock() const { return clock_; }
 
