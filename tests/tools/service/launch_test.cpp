@@ -29,12 +29,6 @@ void expectShape(const json& record, std::initializer_list<std::pair<const char*
   EXPECT_EQ(record.size(), keys.size()) << record.dump();
 }
 
-const json* userRecord(const json& users, int64_t id) {
-  for (const json& user : users)
-    if (user["userid"] == id) return &user;
-  return nullptr;
-}
-
 class LaunchTest : public ServiceFixture {
  protected:
   json launch(const Session& session, const std::string& mode, int phase, json extra = json::object()) {

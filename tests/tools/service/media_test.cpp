@@ -15,8 +15,8 @@ class MediaTest : public ServiceFixture {
     return json::parse(result->body, nullptr, false);
   }
   httplib::Result view(const Session& session, const std::string& mediaId, const char* imagetype) {
-    httplib::Params params = {{"userid", std::to_string(session.userid)}, {"token", session.token},
-                              {"mediaid", mediaId}};
+    httplib::Params params = {
+        {"userid", std::to_string(session.userid)}, {"token", session.token}, {"mediaid", mediaId}};
     if (imagetype) params.emplace("imagetype", imagetype);
     return get(kMediaEndpoint, params);
   }
@@ -59,7 +59,8 @@ TEST_F(MediaTest, APrivateUploadIsSeenByItsOwnerAndWhomItWasSentTo) {
   EXPECT_EQ(statusOf(view({alice.userid, ""}, id, "thumb")), 403);
   EXPECT_EQ(statusOf(get(kSignInImageEndpoint, {{"imageid", id}})), 404) << "not public";
 
-  json sent = request(alice, "sendPrivateMessage", {{"recipient", bob.userid}, {"message", id}, {"messageType", 1}});
+  json sent =
+      request(alice, "sendPrivateMessage", {{"recipient", bob.userid}, {"message", id}, {"messageType", 1}});
   ASSERT_EQ(sent["status"], 1) << sent.dump();
   EXPECT_EQ(statusOf(view(bob, id, "thumb")), 200);
   EXPECT_EQ(statusOf(view(signIn("carol"), id, "thumb")), 404);
@@ -76,7 +77,11 @@ TEST_F(MediaTest, TheSignInScreenGetsThumbnailsOfPublicPictures) {
 
 TEST_F(MediaTest, AnAudioClipIsStoredAsSentAndTravelsInAMessage) {
   Session demo = signIn("demo");
-  std::string clip = std::string("\0\0\0\x18" "ftyp3gp4", 12) + std::string(200, '\x7f');
+  std::string clip = std::string(
+                         "\0\0\0\x18"
+                         "ftyp3gp4",
+                         12) +
+                     std::string(200, '\x7f');
   json reply = uploaded(demo, 2, 4, clip, "12");
   ASSERT_EQ(reply["status"], 1) << reply.dump();
   EXPECT_EQ(reply["recordingDuration"], 12);
@@ -88,12 +93,16 @@ TEST_F(MediaTest, AnAudioClipIsStoredAsSentAndTravelsInAMessage) {
   EXPECT_EQ(statusOf(view(demo, id, "thumb")), 404) << "a clip has no thumbnail";
 
   int64_t alice = userId("alice");
-  ASSERT_EQ(request(demo, "sendPrivateMessage", {{"recipient", alice}, {"message", id}, {"messageType", 3}})["status"], 1);
+  ASSERT_EQ(request(demo, "sendPrivateMessage",
+                    {{"recipient", alice}, {"message", id}, {"messageType", 3}})["status"],
+            1);
   json messages = poll(demo, 0, 5, 0)["privatemessagedata"];
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]["messagetype"], "3");
   EXPECT_EQ(messages[0]["recordingDuration"], 12);
-  EXPECT_EQ(request(demo, "sendPrivateMessage", {{"recipient", alice}, {"message", id}, {"messageType", 1}})["status"], 0)
+  EXPECT_EQ(request(demo, "sendPrivateMessage",
+                    {{"recipient", alice}, {"message", id}, {"messageType", 1}})["status"],
+            0)
       << "a clip is not a picture";
 }
 
@@ -121,7 +130,8 @@ TEST_F(MediaTest, BadUploadsAreRefused) {
     EXPECT_EQ(reply["status"], 0) << c.what << ": " << reply.dump();
     EXPECT_TRUE(reply["failureReason"].is_string()) << c.what;
   }
-  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM media WHERE owner = ?1", demo.userid), 2) << "nothing stored";
+  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM media WHERE owner = ?1", demo.userid), 2)
+      << "nothing stored";
 }
 
 }  // namespace

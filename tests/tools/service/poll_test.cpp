@@ -17,12 +17,6 @@ Cursors cursorsOf(const json& reply) {
   return {chat, reply["lastPrivateMessagePollID"], reply["lastUserUpdateID"]};
 }
 
-const json* userRecord(const json& users, int64_t id) {
-  for (const json& user : users)
-    if (user["userid"] == id) return &user;
-  return nullptr;
-}
-
 class PollTest : public ServiceFixture {
  protected:
   json poll(const Session& session, const Cursors& c) {

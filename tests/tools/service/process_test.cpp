@@ -60,14 +60,18 @@ class ServiceProcess {
 };
 
 json post(httplib::Client& client, const char* endpoint, const json& request) {
-  httplib::Result result = client.Post(endpoint, encodeEnvelope(request), "application/x-www-form-urlencoded");
+  httplib::Result result =
+      client.Post(endpoint, encodeEnvelope(request), "application/x-www-form-urlencoded");
   if (!result) return json();
   return json::parse(result->body, nullptr, false);
 }
 
 json login(httplib::Client& client, const std::string& username, const std::string& password) {
   return post(client, kDataEndpoint,
-              {{"action", "login"}, {"username", username}, {"password", passwordDigest(password)}, {"deviceType", 3}});
+              {{"action", "login"},
+               {"username", username},
+               {"password", passwordDigest(password)},
+               {"deviceType", 3}});
 }
 
 TEST(ServiceProcessTest, AClientLogsInToTheRunningServiceOverHttp) {
@@ -82,19 +86,27 @@ TEST(ServiceProcessTest, AClientLogsInToTheRunningServiceOverHttp) {
     json session = login(client, "demo", "demo1234");
     ASSERT_EQ(session["status"], 1) << session.dump();
     json launch = post(client, kDataEndpoint,
-                       {{"action", "datarequest"}, {"subaction", "launchRequest"}, {"userid", session["userid"]},
-                        {"token", session["token"]}, {"launchMode", "chatroomList"}, {"launchType", 1},
-                        {"userVersion", 112}, {"deviceType", 3}});
+                       {{"action", "datarequest"},
+                        {"subaction", "launchRequest"},
+                        {"userid", session["userid"]},
+                        {"token", session["token"]},
+                        {"launchMode", "chatroomList"},
+                        {"launchType", 1},
+                        {"userVersion", 112},
+                        {"deviceType", 3}});
     ASSERT_EQ(launch["status"], 1) << launch.dump();
-    int64_t wall = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    int64_t wall =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_NEAR(launch["data"]["serverTimestamp"].get<int64_t>() - wall, 3600, 5) << "the clock offset";
 
     json registration = post(client, kDataEndpoint,
-                             {{"action", "attemptRegistration"}, {"username", "newcomer"},
-                              {"password", passwordDigest("s3cret-pass")}, {"email", "n@example.org"},
-                              {"age", 40}, {"sex", "Male"}});
+                             {{"action", "attemptRegistration"},
+                              {"username", "newcomer"},
+                              {"password", passwordDigest("s3cret-pass")},
+                              {"email", "n@example.org"},
+                              {"age", 40},
+                              {"sex", "Male"}});
     ASSERT_EQ(registration["status"], 1) << registration.dump();
     EXPECT_EQ(service.stop(), 0);
   }

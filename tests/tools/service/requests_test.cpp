@@ -17,14 +17,6 @@ std::string formDecoded(std::string body) {
   return body;
 }
 
-void expectRefused(const json& reply, const std::string& what) {
-  ASSERT_TRUE(reply.is_object()) << what;
-  EXPECT_EQ(reply["status"], 0) << what << ": " << reply.dump();
-  ASSERT_TRUE(reply.contains("failureReason")) << what;
-  EXPECT_TRUE(reply["failureReason"].is_string() && !reply["failureReason"].get<std::string>().empty())
-      << what;
-}
-
 using RequestsTest = ServiceFixture;
 
 TEST_F(RequestsTest, BadBodiesAreRefusedWithAReason) {

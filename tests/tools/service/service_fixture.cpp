@@ -127,6 +127,20 @@ std::string ServiceFixture::profileImageOf(const std::string& username) {
   return stmt.step() ? stmt.text(0) : std::string();
 }
 
+const json* userRecord(const json& users, int64_t id) {
+  for (const json& user : users)
+    if (user["userid"] == id) return &user;
+  return nullptr;
+}
+
+void expectRefused(const json& reply, const std::string& what) {
+  ASSERT_TRUE(reply.is_object()) << what;
+  EXPECT_EQ(reply["status"], 0) << what << ": " << reply.dump();
+  ASSERT_TRUE(reply.contains("failureReason")) << what;
+  EXPECT_TRUE(reply["failureReason"].is_string() && !reply["failureReason"].get<std::string>().empty())
+      << what;
+}
+
 std::string jpeg(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(QColor(90, 140, 200));

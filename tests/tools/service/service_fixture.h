@@ -60,6 +60,11 @@ class ServiceFixture : public ::testing::Test {
   std::unique_ptr<httplib::Client> client_;
 };
 
+// The record of user `id` in a `userData` list, or nullptr.
+const json* userRecord(const json& users, int64_t id);
+// A refusal: status 0 with a failureReason text that is not empty.
+void expectRefused(const json& reply, const std::string& what);
+
 // A JPEG of the given size.
 std::string jpeg(int width, int height);
 // The (width, height) of decoded picture bytes, (0, 0) when they are not a picture.
