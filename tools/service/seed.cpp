@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <string>
 
+#include "service/clips.h"
 #include "service/credentials.h"
 #include "service/handlers.h"
 #include "service/images.h"
@@ -15,8 +16,11 @@ constexpr int64_t kMinute = 60;
 constexpr int64_t kHour = 60 * kMinute;
 constexpr int64_t kDay = 24 * kHour;
 
-constexpr SeedAccount kAccounts[] = {
-    {"demo", "demo1234"}, {"alice", "alice1234"}, {"bob", "bob12345"}, {"carol", "carol1234"}};
+constexpr SeedAccount kAccounts[] = {{"demo", "demo1234"},
+                                     {"alice", "alice1234"},
+                                     {"bob", "bob12345"},
+                                     {"carol", "carol1234"},
+                                     {"eve", "eve12345"}};
 
 struct Profile {
   int age;
@@ -34,9 +38,10 @@ constexpr Profile kProfiles[] = {
     {27, 2, "Austin, TX", "Coffee first, then chat.", 340, 20 * kMinute, "General Chat", 1},
     {31, 1, "Leeds, UK", "Night owl. Ask me about board games.", 95, 3 * kHour, "Anything Goes", 2},
     {22, 2, "Toronto, ON", "", 4, 9 * kDay, "Night Owls", -1},
+    {35, 2, "Reno, NV", "Buy cheap followers now!!!", 1, 30 * kMinute, "General Chat", 6},
 };
 
-enum User { kDemo, kAlice, kBob, kCarol };
+enum User { kDemo, kAlice, kBob, kCarol, kEve, kUserCount };
 
 int64_t insertMedia(Database& db, int64_t owner, int64_t privacy, int variant, int64_t created) {
   QByteArray jpeg = seedPicture(variant);
@@ -53,6 +58,25 @@ std::string accessIdOf(Database& db, int64_t media) {
   Statement stmt = db.query("SELECT access_id FROM media WHERE id = ?1", media);
   return stmt.step() ? stmt.text(0) : std::string();
 }
+
+// A generated clip stored as an upload; its "id|seconds" or bare id, or empty when it could not be
+// made (the messages that would carry it are then left out).
+struct StoredClip {
+  std::string id;
+  int seconds = 0;
+};
+StoredClip insertClip(Database& db, int64_t owner, int64_t privacy, ClipKind kind, int variant,
+                      int64_t created) {
+  Clip clip = makeClip(kind, variant);
+  if (clip.bytes.empty()) return {};
+  std::string accessId = randomHex(16);
+  db.run(
+      "INSERT INTO media (access_id, owner, privacy, type, duration, mime, data, created) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+      accessId, owner, privacy, kind == ClipKind::Mp4 ? 3 : 2, clip.seconds, clip.mime, Blob{clip.bytes},
+      created);
+  return {accessId, clip.seconds};
+}
 }  // namespace
 
 std::span<const SeedAccount> seedAccounts() {
@@ -63,8 +87,8 @@ void seed(Database& db, int64_t now) {
   const char* rooms[][2] = {{"General Chat", "alice"}, {"Anything Goes", "bob"}, {"Night Owls", "carol"}};
   for (const auto& room : rooms) db.run("INSERT INTO rooms (name, owner) VALUES (?1, ?2)", room[0], room[1]);
 
-  int64_t ids[4];
-  for (int i = 0; i < 4; ++i) {
+  int64_t ids[kUserCount];
+  for (int i = 0; i < kUserCount; ++i) {
     const Profile& p = kProfiles[i];
     PasswordRecord password = hashPasswordDigest(passwordDigest(kAccounts[i].password));
     db.run(
@@ -82,10 +106,23 @@ void seed(Database& db, int64_t now) {
     }
   }
 
-  // Pictures: one posted in General Chat, one sent privately to demo, one of demo's own.
+  // Pictures: one posted in General Chat, one sent privately to demo, and demo's library with one
+  // upload of each privacy (public, friends, private) and a video.
   std::string roomPicture = accessIdOf(db, insertMedia(db, ids[kAlice], 1, 3, now - 2 * kHour));
   std::string privatePicture = accessIdOf(db, insertMedia(db, ids[kAlice], 3, 4, now - 5 * kHour));
   insertMedia(db, ids[kDemo], 1, 5, now - 3 * kDay);
+  insertMedia(db, ids[kDemo], 2, 7, now - 2 * kDay);
+  insertMedia(db, ids[kDemo], 3, 8, now - kDay);
+  insertClip(db, ids[kDemo], 1, ClipKind::Mp4, 0, now - 20 * kHour);
+  insertMedia(db, ids[kAlice], 2, 9, now - 6 * kDay);  // for alice's friends (demo)
+
+  // Clips: an MP3 in General Chat (chat room audio), a video in Anything Goes, and an AMR-NB voice
+  // message (conversation audio) and a video message from alice to demo.
+  StoredClip roomAudio = insertClip(db, ids[kBob], 5, ClipKind::Mp3, 1, now - 85 * kMinute);
+  StoredClip roomVideo = insertClip(db, ids[kAlice], 1, ClipKind::Mp4, 2, now - 3 * kHour);
+  StoredClip voiceMessage = insertClip(db, ids[kAlice], 4, ClipKind::AmrNb, 3, now - 4 * kHour);
+  StoredClip videoMessage = insertClip(db, ids[kAlice], 3, ClipKind::Mp4, 1, now - 4 * kHour);
+  auto withSeconds = [](const StoredClip& c) { return c.id + "|" + std::to_string(c.seconds); };
 
   struct RoomLine {
     const char* room;
@@ -100,17 +137,21 @@ void seed(Database& db, int64_t now) {
       {"General Chat", kAlice, 0, "Sunny as always :) Here's the view from my balcony.", 2 * kHour + kMinute},
       {"General Chat", kAlice, 1, roomPicture, 2 * kHour},
       {"General Chat", kBob, 0, "Anyone up for a game later?", 90 * kMinute},
+      {"General Chat", kBob, 2, roomAudio.id.empty() ? "" : withSeconds(roomAudio), 85 * kMinute},
       {"General Chat", kCarol, 0, "Count me in & bring snacks <3", 80 * kMinute},
+      {"General Chat", kEve, 0, "Buy cheap followers now!!! Visit my profile", 30 * kMinute},
       {"Anything Goes", kBob, 0, "Welcome to Anything Goes. Keep it friendly.", 6 * kHour},
       {"Anything Goes", kAlice, 0, "Did anyone watch the match last night?", 4 * kHour},
       {"Anything Goes", kBob, 0, "Best game of the season, \"no contest\".", 4 * kHour - 5 * kMinute},
+      {"Anything Goes", kAlice, 3, roomVideo.id.empty() ? "" : withSeconds(roomVideo), 3 * kHour},
       {"Night Owls", kCarol, 0, "Still awake?", 9 * kDay},
   };
   for (const RoomLine& line : lines)
-    db.run(
-        "INSERT INTO room_messages (room_id, user_id, message, type, ts) "
-        "VALUES ((SELECT id FROM rooms WHERE name = ?1), ?2, ?3, ?4, ?5)",
-        line.room, ids[line.user], line.message, line.type, now - line.ago);
+    if (!line.message.empty())
+      db.run(
+          "INSERT INTO room_messages (room_id, user_id, message, type, ts) "
+          "VALUES ((SELECT id FROM rooms WHERE name = ?1), ?2, ?3, ?4, ?5)",
+          line.room, ids[line.user], line.message, line.type, now - line.ago);
 
   struct PrivateLine {
     User from;
@@ -124,22 +165,32 @@ void seed(Database& db, int64_t now) {
       {kAlice, kDemo, 0, "Hey demo, welcome to Quorvine!", 1, 2 * kDay},
       {kDemo, kAlice, 0, "Thanks Alice! Glad to be here.", 1, 2 * kDay - 10 * kMinute},
       {kAlice, kDemo, 1, privatePicture, 0, 5 * kHour},
+      {kAlice, kDemo, 3, voiceMessage.id, 0, 4 * kHour},
+      {kAlice, kDemo, 4, videoMessage.id, 0, 4 * kHour - kMinute},
       {kBob, kDemo, 2, "Friend Request", 0, 4 * kHour},
       {kBob, kDemo, 0, "Are you coming to Night Owls tonight?", 0, 3 * kHour},
+      {kEve, kDemo, 0, "Hi! Want cheap followers?", 0, 50 * kMinute},
   };
-  for (const PrivateLine& line : conversations)
+  for (const PrivateLine& line : conversations) {
+    if (line.message.empty()) continue;
+    int seconds = line.message == voiceMessage.id   ? voiceMessage.seconds
+                  : line.message == videoMessage.id ? videoMessage.seconds
+                                                    : 0;
     db.run(
-        "INSERT INTO private_messages (sender, recipient, message, type, ts, read) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-        ids[line.from], ids[line.to], line.message, line.type, now - line.ago, line.read);
+        "INSERT INTO private_messages (sender, recipient, message, type, ts, read, duration) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+        ids[line.from], ids[line.to], line.message, line.type, now - line.ago, line.read, seconds);
+  }
 
-  // demo and alice are friends; bob has asked demo.
-  const int64_t relations[][3] = {{ids[kDemo], ids[kAlice], 3},
-                                  {ids[kAlice], ids[kDemo], 3},
-                                  {ids[kBob], ids[kDemo], 1},
-                                  {ids[kDemo], ids[kBob], 2}};
+  // demo and alice are friends; bob has asked demo; demo ignores eve.
+  const int64_t relations[][4] = {{ids[kDemo], ids[kAlice], 3, 0},
+                                  {ids[kAlice], ids[kDemo], 3, 0},
+                                  {ids[kBob], ids[kDemo], 1, 0},
+                                  {ids[kDemo], ids[kBob], 2, 0},
+                                  {ids[kDemo], ids[kEve], 0, 1}};
   for (const auto& r : relations)
-    db.run("INSERT INTO relations (user_id, other_id, friend_status) VALUES (?1, ?2, ?3)", r[0], r[1], r[2]);
+    db.run("INSERT INTO relations (user_id, other_id, friend_status, ignore_status) VALUES (?1, ?2, ?3, ?4)",
+           r[0], r[1], r[2], r[3]);
 
   for (int64_t id : ids) presence::changed(db, id);
   presence::refresh(db, now);

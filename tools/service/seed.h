@@ -1,5 +1,6 @@
-// The data a new database starts with: four accounts with known passwords, three rooms with some
-// messages, a few conversations (one with an open friend request) and generated pictures.
+// The data a new database starts with: five accounts with known passwords, three rooms with some
+// messages, a few conversations (one with an open friend request, one from an ignored user),
+// generated pictures and clips (MP3, AMR-NB voice, MP4 video), and uploads of every privacy.
 #pragma once
 
 #include <cstdint>

@@ -69,7 +69,7 @@ TEST_F(LaunchTest, ChatroomListModeGivesRoomsFirstAndMessagesSecond) {
   }
   EXPECT_EQ(rooms, (std::vector<std::string>{"General Chat", "Anything Goes", "Night Owls"}));
 
-  ASSERT_EQ(data["userUploads"].size(), 2u) << "demo's profile picture and one more";
+  ASSERT_EQ(data["userUploads"].size(), 5u) << "demo's profile picture, one upload of each privacy, a video";
   expectShape(data["userUploads"][0], {{"serverid", Kind::Number},
                                        {"accessid", Kind::Text},
                                        {"privacyType", Kind::Number},
@@ -102,7 +102,7 @@ TEST_F(LaunchTest, ChatroomListModeGivesRoomsFirstAndMessagesSecond) {
   ASSERT_EQ(second["status"], 1) << second.dump();
   EXPECT_EQ(second["launchType"], "2");
   const json& messages = second["data"]["privateMessages"];
-  ASSERT_EQ(messages.size(), 5u);
+  ASSERT_EQ(messages.size(), 7u) << "all of demo's but eve's, whom demo ignores";
   for (const json& message : messages)
     expectShape(message, {{"serverid", Kind::Number},
                           {"userid", Kind::Number},
@@ -114,8 +114,11 @@ TEST_F(LaunchTest, ChatroomListModeGivesRoomsFirstAndMessagesSecond) {
                           {"recordingDuration", Kind::Number}});
   EXPECT_EQ(messages[1]["userIsSender"], 1);
   EXPECT_EQ(messages[1]["userid"], userId("alice"));
-  EXPECT_EQ(messages[3]["messagetype"], "2") << "bob's friend request";
-  EXPECT_EQ(messages[3]["message"], "Friend Request");
+  EXPECT_EQ(messages[3]["messagetype"], "3") << "alice's voice message";
+  EXPECT_GT(messages[3]["recordingDuration"], 0);
+  EXPECT_EQ(messages[4]["messagetype"], "4") << "alice's video message";
+  EXPECT_EQ(messages[5]["messagetype"], "2") << "bob's friend request";
+  EXPECT_EQ(messages[5]["message"], "Friend Request");
   EXPECT_TRUE(userRecord(second["data"]["userData"], userId("bob"))) << "partners come with their user data";
   EXPECT_FALSE(second["data"].contains("openChatrooms"));
 }
@@ -126,7 +129,7 @@ TEST_F(LaunchTest, InboxModeCarriesTheMessagesSinceTheCursorInPhaseOne) {
   json first = launch(demo, "messagingInbox", 1, {{"lastPrivateMessageID", 3}, {"inboxUserList", carol}});
   ASSERT_EQ(first["status"], 1) << first.dump();
   EXPECT_EQ(first["launchMode"], "messagingInbox");
-  ASSERT_EQ(first["data"]["privateMessages"].size(), 2u);
+  ASSERT_EQ(first["data"]["privateMessages"].size(), 4u) << "those after 3 but eve's, whom demo ignores";
   EXPECT_EQ(first["data"]["privateMessages"][0]["serverid"], 4);
   EXPECT_TRUE(userRecord(first["data"]["userData"], carol)) << "inbox partners from the list";
 

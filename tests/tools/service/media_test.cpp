@@ -93,10 +93,11 @@ TEST_F(MediaTest, AnAudioClipIsStoredAsSentAndTravelsInAMessage) {
   EXPECT_EQ(statusOf(view(demo, id, "thumb")), 404) << "a clip has no thumbnail";
 
   int64_t alice = userId("alice");
+  int64_t newest = db_->scalar(0, "SELECT MAX(id) FROM private_messages");
   ASSERT_EQ(request(demo, "sendPrivateMessage",
                     {{"recipient", alice}, {"message", id}, {"messageType", 3}})["status"],
             1);
-  json messages = poll(demo, 0, 5, 0)["privatemessagedata"];
+  json messages = poll(demo, 0, newest, 0)["privatemessagedata"];
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]["messagetype"], "3");
   EXPECT_EQ(messages[0]["recordingDuration"], 12);
@@ -106,8 +107,43 @@ TEST_F(MediaTest, AnAudioClipIsStoredAsSentAndTravelsInAMessage) {
       << "a clip is not a picture";
 }
 
+TEST_F(MediaTest, SeededClipsOfEveryKindAreServedToWhomTheyWereSent) {
+  Session demo = signIn("demo");
+  Session carol = signIn("carol");
+  struct Case {
+    const char* what;
+    const char* sql;  // the message that carries the clip
+    std::string magic;
+    size_t at;
+  };
+  const Case cases[] = {
+      {"AMR-NB voice message", "SELECT message FROM private_messages WHERE type = 3", "ftyp3g", 4},
+      {"video message", "SELECT message FROM private_messages WHERE type = 4", "ftyp", 4},
+      {"MP3 in a room",
+       "SELECT substr(message, 1, instr(message, '|') - 1) FROM room_messages WHERE type = 2", "\xff", 0},
+      {"video in a room",
+       "SELECT substr(message, 1, instr(message, '|') - 1) FROM room_messages WHERE type = 3", "ftyp", 4},
+  };
+  for (const Case& c : cases) {
+    Statement stmt = db_->query(c.sql);
+    ASSERT_TRUE(stmt.step()) << c.what << " is seeded";
+    std::string id = stmt.text(0);
+    stmt.reset();
+    httplib::Result clip = view(demo, id, nullptr);
+    ASSERT_EQ(statusOf(clip), 200) << c.what;
+    EXPECT_GT(clip->body.size(), 1000u) << c.what;
+    EXPECT_EQ(clip->body.substr(c.at, c.magic.size()), c.magic) << c.what;
+    bool roomClip = std::string(c.sql).find("room_messages") != std::string::npos;
+    EXPECT_EQ(statusOf(view(carol, id, nullptr)), roomClip ? 200 : 404) << c.what << " seen by a third user";
+  }
+  EXPECT_GT(db_->scalar(0, "SELECT MIN(duration) FROM media WHERE type IN (2, 3)"), 0)
+      << "clips carry durations";
+  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(DISTINCT privacy) FROM media"), 5) << "uploads of every privacy";
+}
+
 TEST_F(MediaTest, BadUploadsAreRefused) {
   Session demo = signIn("demo");
+  int64_t stored = db_->scalar(0, "SELECT COUNT(*) FROM media WHERE owner = ?1", demo.userid);
   struct Case {
     const char* what;
     Session session;
@@ -130,7 +166,7 @@ TEST_F(MediaTest, BadUploadsAreRefused) {
     EXPECT_EQ(reply["status"], 0) << c.what << ": " << reply.dump();
     EXPECT_TRUE(reply["failureReason"].is_string()) << c.what;
   }
-  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM media WHERE owner = ?1", demo.userid), 2)
+  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM media WHERE owner = ?1", demo.userid), stored)
       << "nothing stored";
 }
 

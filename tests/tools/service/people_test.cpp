@@ -64,7 +64,8 @@ TEST_F(PeopleTest, APhotoListShowsWhatTheViewerMaySeeAsTexts) {
   EXPECT_EQ(reply["datatype"], "openPhotoList");
   ASSERT_FALSE(reply["data"].empty());
   for (const json& item : reply["data"]) {
-    EXPECT_TRUE(item["id"].is_string() && item["uploadType"] == "1" && item["recordingDuration"] == "0")
+    EXPECT_TRUE(item["id"].is_string() && item["uploadType"].is_string() &&
+                item["recordingDuration"].is_string())
         << item.dump();
     EXPECT_EQ(item.size(), 3u);
   }
@@ -74,11 +75,10 @@ TEST_F(PeopleTest, APhotoListShowsWhatTheViewerMaySeeAsTexts) {
   std::vector<std::string> own = photoIds(demo, demo.userid), friendView = photoIds(alice, demo.userid),
                            strangerView = photoIds(bob, demo.userid);
   EXPECT_TRUE(has(own, friends) && has(own, hidden)) << "the owner sees every library upload";
-  EXPECT_EQ(own.size(), 4u)
-      << "two seeded public pictures, two new ones; a conversation clip is not in the library";
+  EXPECT_EQ(own.size(), 7u) << "five seeded, two new; a conversation clip is not in the library";
   EXPECT_TRUE(has(friendView, friends) && !has(friendView, hidden));
   EXPECT_TRUE(!has(strangerView, friends) && !has(strangerView, hidden));
-  EXPECT_EQ(strangerView.size(), 2u) << "the seeded public pictures";
+  EXPECT_EQ(strangerView.size(), 3u) << "the seeded public pictures and video";
   expectRefused(request(demo, "openPhotoList", {{"vieweduserid", 9999}}), "unknown user");
 }
 
@@ -133,7 +133,8 @@ TEST_F(PeopleTest, NameSearchAndActiveUsersLeaveOutTheIgnoredEitherWay) {
   ASSERT_EQ(request(demo, "addUserBlock", {{"blockedUser", alice.userid}})["status"], 1);
   EXPECT_EQ(found(request(demo, "activeUsers")), Ids{});
   EXPECT_EQ(found(request(demo, "usernameSearch2", {{"searchedUsername", "b"}})), Ids{});
-  EXPECT_EQ(found(request(bob, "userSearch2", filters())), (Ids{userId("carol"), alice.userid}));
+  EXPECT_EQ(found(request(bob, "userSearch2", filters())),
+            (Ids{userId("carol"), alice.userid, userId("eve")}));
 }
 
 TEST_F(PeopleTest, OwnUploadsChangeAndOthersSeeTheProfileFollow) {

@@ -36,13 +36,13 @@ TEST_F(PollTest, CursorsAtZeroGiveEverythingAndTheReturnedCursorsNothingNew) {
   json first = poll(alice, Cursors{});
   ASSERT_EQ(first["status"], 1) << first.dump();
   EXPECT_EQ(first["currentChatroom"], "General Chat");
-  EXPECT_EQ(first["chatroomdata"]["messages"].size(), 6u);
-  EXPECT_EQ(first["chatroomdata"]["chatroomsLastID"], 6);
+  EXPECT_EQ(first["chatroomdata"]["messages"].size(), 8u);
+  EXPECT_EQ(first["chatroomdata"]["chatroomsLastID"], 8);
   EXPECT_EQ(first["chatroomdata"]["usercount"], 1);
   EXPECT_EQ(first["chatroomUserList"], json::array({alice.userid}));
-  EXPECT_EQ(first["privatemessagedata"].size(), 3u);
-  EXPECT_EQ(first["lastPrivateMessagePollID"], 3);
-  EXPECT_EQ(first["userData"].size(), 4u);
+  EXPECT_EQ(first["privatemessagedata"].size(), 5u);
+  EXPECT_EQ(first["lastPrivateMessagePollID"], 5);
+  EXPECT_EQ(first["userData"].size(), 5u);
   EXPECT_EQ(first["openChatrooms"].size(), 3u);
   EXPECT_EQ(first["activeUserCount"], 1);
   EXPECT_EQ(first["onlineFriendsCount"], 0);
@@ -92,9 +92,9 @@ TEST_F(PollTest, AJoinedRoomDeliversItsMessagesToEveryoneInIt) {
   json joined = request(demo, "joinChatroom", {{"chatroom", "General Chat"}});
   ASSERT_EQ(joined["status"], 1) << joined.dump();
   const json& data = joined["data"];
-  EXPECT_EQ(data["lastChatroomID"], 6);
+  EXPECT_EQ(data["lastChatroomID"], 8);
   EXPECT_EQ(data["chatroomUserCount"], 2);
-  EXPECT_EQ(data["chatroomMessages"].size(), 6u);
+  EXPECT_EQ(data["chatroomMessages"].size(), 7u) << "all but the one of eve, whom demo ignores";
   for (const char* sender : {"alice", "bob", "carol"})
     EXPECT_TRUE(userRecord(data["userData"], userId(sender))) << sender << " wrote here";
 
@@ -155,7 +155,7 @@ TEST_F(PollTest, TheSignInPreviewFollowsTheGeneralChat) {
   json first = post(kSignInEndpoint, {{"action", "chatPoll"}, {"lastchatid", 0}});
   ASSERT_EQ(first["datatype"], "chatroomPoll");
   EXPECT_EQ(first["firstPoll"], 1);
-  ASSERT_EQ(first["messages"].size(), 6u);
+  ASSERT_EQ(first["messages"].size(), 8u);
   const json& row = first["messages"][0];
   EXPECT_EQ(row["username"], "alice");
   EXPECT_EQ(row["messagetype"], "0");
