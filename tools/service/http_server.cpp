@@ -91,7 +91,7 @@ HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_
     send(response, pages::forgotPasswordPage());
   });
   // Last, so that the named pages above take their paths first.
-  server_->Get(R"(/api/[^/]+)", [](const httplib::Request& request, httplib::Response& response) {
+  server_->Get(R"(/api/.+)", [](const httplib::Request& request, httplib::Response& response) {
     send(response, pages::userAgentEcho(request.path));
   });
 }

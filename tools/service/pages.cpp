@@ -52,19 +52,6 @@ std::string percentEncode(std::string_view text) {
   return out;
 }
 
-std::string percentDecode(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 }  // namespace
 
 std::string htmlEscape(std::string_view text) {
@@ -142,8 +129,7 @@ HttpAnswer userAgentRedirect(std::string_view userAgent) {
 HttpAnswer userAgentEcho(std::string_view path) {
   std::string_view prefix = kUserAgentEchoPrefix;
   if (path.substr(0, prefix.size()) != prefix) return {404, "text/plain", "not found"};
-  return html("Browser",
-              "<p>Your browser: " + htmlEscape(percentDecode(path.substr(prefix.size()))) + "</p>");
+  return html("Browser", "<p>Your browser: " + htmlEscape(path.substr(prefix.size())) + "</p>");
 }
 
 HttpAnswer forgotPasswordPage() {

@@ -27,7 +27,7 @@ HttpAnswer adImage(const Query& query);
 HttpAnswer adLandingPage(const Query& query);
 
 // A redirect to kUserAgentEchoPrefix followed by the percent-encoded user agent, and the page
-// served there.
+// served there (given the decoded path).
 HttpAnswer userAgentRedirect(std::string_view userAgent);
 HttpAnswer userAgentEcho(std::string_view path);
 

@@ -37,7 +37,7 @@ void ServiceFixture::SetUp() {
   clock.source = [this] { return now_.load(); };
   service_ = std::make_unique<Service>(*db_, clock, settings_);
   server_ = std::make_unique<HttpServer>(*service_);
-  int port = server_->bind(0);
+  int port = port_ = server_->bind(0);
   ASSERT_GT(port, 0);
   thread_ = std::thread([this] { server_->run(); });
   while (!server_->isRunning()) std::this_thread::yield();

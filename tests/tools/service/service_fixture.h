@@ -58,6 +58,7 @@ class ServiceFixture : public ::testing::Test {
   std::unique_ptr<HttpServer> server_;
   std::thread thread_;
   std::unique_ptr<httplib::Client> client_;
+  int port_ = 0;  // the server's loopback port
 };
 
 // The record of user `id` in a `userData` list, or nullptr.
