@@ -1,5 +1,6 @@
 // login, logout, checkUsername and attemptRegistration.
 #include <cctype>
+#include <mutex>
 
 #include "service/credentials.h"
 #include "service/handlers.h"
@@ -42,24 +43,53 @@ bool plausibleEmail(const std::string& email) {
 }
 }  // namespace
 
+PasswordWork preparePassword(Database& db, const nlohmann::json& request, std::mutex& lock) {
+  PasswordWork work;
+  const std::string action = request.value("action", "");
+  auto text = [&](const char* key) {
+    auto it = request.find(key);
+    return it != request.end() && it->is_string() ? std::optional<std::string>(it->get<std::string>())
+                                                  : std::nullopt;
+  };
+  std::optional<std::string> digest = text("password");
+  if (!digest) return work;  // the handler refuses it
+  if (action == "attemptRegistration") {
+    if (isPasswordDigest(*digest)) work.fresh = hashPasswordDigest(*digest);
+    return work;
+  }
+  std::optional<std::string> username = text("username");
+  PasswordRecord stored{{}, std::string(32, '0')};
+  if (username) {
+    std::lock_guard held(lock);
+    Statement user =
+        db.query("SELECT id, password_salt, password_hash FROM users WHERE username = ?1", *username);
+    if (user.step()) {
+      work.checkedUser = user.integer(0);
+      stored = {user.blob(1), user.blob(2)};
+    }
+  }
+  // The same work whether or not the user exists.
+  work.matches = verifyPasswordDigest(*digest, work.checkedUser ? stored : hashPasswordDigest(stored.hash)) &&
+                 work.checkedUser != 0;
+  work.checkedHash = stored.hash;
+  return work;
+}
+
 json login(Context& ctx) {
   static const char* kWrong = "The username or password you entered is incorrect.";
   std::string username = ctx.fields.text("username");
-  std::optional<std::string> digest = ctx.fields.optionalText("password");
-  if (!digest) throw Refusal("Please enter your password.");
+  if (!ctx.fields.optionalText("password")) throw Refusal("Please enter your password.");
+  if (!ctx.password) throw Refusal(kWrong);
 
   Statement user = ctx.db.query(
-      "SELECT id, username, password_salt, password_hash, profile_image FROM users WHERE username = ?1",
-      username);
-  if (!user.step()) {
-    verifyPasswordDigest(*digest, hashPasswordDigest(std::string(32, '0')));  // same work as a real check
+      "SELECT id, username, password_hash, profile_image FROM users WHERE username = ?1", username);
+  if (!user.step() || user.integer(0) != ctx.password->checkedUser ||
+      user.blob(2) != ctx.password->checkedHash || !ctx.password->matches)
     throw Refusal(kWrong);
-  }
-  if (!verifyPasswordDigest(*digest, {user.blob(2), user.blob(3)})) throw Refusal(kWrong);
 
   int64_t id = user.integer(0);
   std::string canonicalName = user.text(1);
-  std::string profileImage = user.text(4);
+  std::string profileImage = user.text(3);
   user.reset();
   std::string token = newSessionToken();
   ctx.db.run("INSERT INTO sessions (token_hash, user_id, created) VALUES (?1, ?2, ?3)", tokenHash(token), id,
@@ -91,11 +121,12 @@ json attemptRegistration(Context& ctx) {
   std::string sexWord = ctx.fields.text("sex");
 
   if (std::optional<UsernameProblem> problem = usernameProblem(ctx.db, name)) throw Refusal(problem->full);
-  if (!isPasswordDigest(digest)) throw Refusal("The password could not be read. Please enter it again.");
+  if (!isPasswordDigest(digest) || !ctx.password || !ctx.password->fresh)
+    throw Refusal("The password could not be read. Please enter it again.");
   if (!plausibleEmail(email)) throw Refusal("Please enter a valid email address.");
   if (sexWord != "Male" && sexWord != "Female") throw Refusal("Please choose Male or Female.");
 
-  PasswordRecord password = hashPasswordDigest(digest);
+  const PasswordRecord& password = *ctx.password->fresh;
   ctx.db.run(
       "INSERT INTO users (username, password_salt, password_hash, email, age, sex, join_date) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",

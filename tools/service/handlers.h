@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "service/credentials.h"
 #include "service/database.h"
 #include "service/fields.h"
 
@@ -18,6 +20,18 @@ struct ServiceSettings {
   int64_t minimumClientVersion = 112;
 };
 
+// The slow password work of `login` and `attemptRegistration`, done before the request takes the
+// service's lock so that other requests are not held up by it.
+struct PasswordWork {
+  // login: the user whose stored hash the sent digest was checked against (0: no such user), and
+  // the result; the handler takes it only when that user still has the same hash.
+  int64_t checkedUser = 0;
+  std::string checkedHash;
+  bool matches = false;
+  // attemptRegistration: the new password record made from the sent digest.
+  std::optional<PasswordRecord> fresh;
+};
+
 struct Context {
   Database& db;
   const ServiceSettings& settings;
@@ -25,6 +39,7 @@ struct Context {
   int64_t now;            // the service's clock, whole seconds
   int64_t user = 0;       // the signed-in user of a "datarequest"
   std::string tokenHash;  // that user's session
+  const PasswordWork* password = nullptr;
 };
 
 using Handler = nlohmann::json (*)(Context&);
@@ -47,6 +62,10 @@ struct UploadedFile {
 };
 
 namespace handlers {
+
+// The password work of a `login` or `attemptRegistration` request, done outside the service's lock;
+// `lock` is taken only to read the stored hash.
+PasswordWork preparePassword(Database& db, const nlohmann::json& request, std::mutex& lock);
 
 // Sign-in and account (no session needed).
 nlohmann::json login(Context& ctx);

@@ -118,7 +118,6 @@ HttpAnswer Service::signInEndpoint(std::string_view body) {
 }
 
 HttpAnswer Service::answer(std::string_view body, bool dataEndpoint) {
-  std::lock_guard lock(mutex_);
   if (body.size() > kLargestEnvelope) return jsonAnswer(refusalReply(Refusal("The request is too large.")));
   auto decoded = decodeEnvelope(body);
   if (const auto* error = std::get_if<EnvelopeError>(&decoded))
@@ -141,12 +140,17 @@ HttpAnswer Service::answer(std::string_view body, bool dataEndpoint) {
     route = dataEndpoint ? findRoute(kDataActions, name) : findRoute(kSignInActions, name);
   }
   if (!route) return jsonAnswer(refusalReply(Refusal("Unknown request.")));
-  return jsonAnswer(run(route->datatype, request, signedIn, route->handler));
+
+  std::optional<PasswordWork> password;
+  if (!signedIn && (route->handler == handlers::login || route->handler == handlers::attemptRegistration))
+    password = handlers::preparePassword(db_, request, mutex_);
+  std::lock_guard lock(mutex_);
+  return jsonAnswer(run(route->datatype, request, signedIn, route->handler, password ? &*password : nullptr));
 }
 
 json Service::run(std::string_view datatype, const json& request, bool signedIn,
-                  const std::function<json(Context&)>& call) {
-  Context ctx{db_, settings_, Fields(request), clock_.now(), 0, {}};
+                  const std::function<json(Context&)>& call, const PasswordWork* password) {
+  Context ctx{db_, settings_, Fields(request), clock_.now(), 0, {}, password};
   json reply;
   try {
     Transaction transaction(db_);

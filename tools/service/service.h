@@ -2,7 +2,8 @@
 // one SQLite database. Every enveloped request goes through one path: decode the envelope, find the
 // request's handler in its endpoint's table, check `userid` and `token` for a "datarequest", run the
 // handler in one transaction, and write the reply (`status`, `datatype`, or the refusal). Requests
-// are answered one at a time.
+// are answered one at a time; only the password hashing of sign-in and registration runs beside
+// them.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +71,8 @@ class Service {
   // Runs one request in a transaction and writes its reply; `signedIn` requests check the session
   // first.
   nlohmann::json run(std::string_view datatype, const nlohmann::json& request, bool signedIn,
-                     const std::function<nlohmann::json(Context&)>& call);
+                     const std::function<nlohmann::json(Context&)>& call,
+                     const PasswordWork* password = nullptr);
   // The user of a valid (userid, token) pair, whose visit is then noted.
   std::optional<int64_t> sessionUser(int64_t userid, std::string_view token, int64_t now);
   HttpAnswer media(const Query& query, bool signInScreen);
