@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
     Database db(options.databasePath);
     {
       Transaction transaction(db);
-      if (createSchema(db)) seed(db, clock.now());
+      if (createSchema(db)) {
+        seed(db, clock.now());
+        if (options.seedScale > 0) seedScaled(db, clock.now(), options.seedScale);
+      }
       transaction.commit();
     }
     Service service(db, clock, ServiceSettings{options.minimumClientVersion});

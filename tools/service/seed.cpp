@@ -197,3 +197,89 @@ void seed(Database& db, int64_t now) {
 }
 
 }  // namespace qv::service
+
+namespace qv::service {
+
+void seedScaled(Database& db, int64_t now, int scale) {
+  constexpr int kUsersPerUnit = 100;
+  constexpr int kRoomMessagesPerUnit = 1000;
+  constexpr int kConversationsPerUnit = 50;
+  constexpr int kDemoConversationsPerUnit = 20;
+  constexpr int kMessagesPerConversation = 10;
+  static const char* kWords[] = {"hello",  "anyone", "here",  "tonight", "game",  "coffee", "music", "great",
+                                 "really", "what",   "about", "weekend", "movie", "later",  "sure",  "lol"};
+  uint32_t state = 12345;
+  auto next = [&state](uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % bound;
+  };
+  auto sentence = [&] {
+    std::string text;
+    for (uint32_t n = 3 + next(8); n > 0; --n)
+      text += std::string(text.empty() ? "" : " ") + kWords[next(16)];
+    return text;
+  };
+
+  // One password record for every generated account: hashing 100,000 would take minutes.
+  PasswordRecord password = hashPasswordDigest(passwordDigest(kScaledUserPassword));
+  int64_t demo = db.scalar(0, "SELECT id FROM users WHERE username = 'demo'");
+  for (int i = 1; i <= scale; ++i)
+    db.run("INSERT INTO rooms (name, owner) VALUES (?1, 'demo')", "Room " + std::to_string(i));
+  int64_t rooms = db.scalar(0, "SELECT MAX(id) FROM rooms");
+
+  Statement user = db.prepare(
+      "INSERT INTO users (username, password_salt, password_hash, email, age, sex, location, join_date, "
+      "profile_message, current_room, last_seen, last_activity) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11)");
+  int64_t firstUser = db.scalar(0, "SELECT MAX(id) FROM users") + 1;
+  int users = scale * kUsersPerUnit;
+  for (int i = 1; i <= users; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "user%06d", i);
+    user.bindAll(std::string(name), Blob{password.salt}, Blob{password.hash},
+                 std::string(name) + "@example.invalid", static_cast<int64_t>(13 + next(60)),
+                 static_cast<int64_t>(1 + next(2)), "Springfield",
+                 dateText(now - static_cast<int64_t>(next(1000)) * kDay), sentence());
+    if (next(3) == 0)
+      user.bindNull(10);
+    else
+      user.bind(10, static_cast<int64_t>(1 + next(static_cast<uint32_t>(rooms))));
+    user.bind(11, now - static_cast<int64_t>(next(30 * kDay)));
+    user.run();
+    user.reset();
+  }
+  int64_t lastUser = firstUser + users - 1;
+  auto someone = [&] { return firstUser + static_cast<int64_t>(next(static_cast<uint32_t>(users))); };
+
+  Statement roomMessage = db.prepare(
+      "INSERT INTO room_messages (room_id, user_id, message, type, ts) VALUES (?1, ?2, ?3, 0, ?4)");
+  int roomMessages = scale * kRoomMessagesPerUnit;
+  for (int i = 0; i < roomMessages; ++i) {
+    roomMessage.bindAll(static_cast<int64_t>(1 + next(static_cast<uint32_t>(rooms))), someone(), sentence(),
+                        now - 2 * kDay + (2 * kDay * i) / roomMessages);
+    roomMessage.run();
+    roomMessage.reset();
+  }
+
+  Statement privateMessage = db.prepare(
+      "INSERT INTO private_messages (sender, recipient, message, type, ts, read) VALUES (?1, ?2, ?3, 0, ?4, "
+      "?5)");
+  int conversations = scale * kConversationsPerUnit;
+  for (int c = 0; c < conversations; ++c) {
+    bool withDemo = c % kConversationsPerUnit < kDemoConversationsPerUnit;
+    int64_t a = withDemo ? demo : someone();
+    int64_t b = firstUser + (c % users);
+    if (a == b) b = b == lastUser ? firstUser : b + 1;
+    int64_t start = now - 7 * kDay + static_cast<int64_t>(next(6 * kDay));
+    for (int m = 0; m < kMessagesPerConversation; ++m) {
+      bool fromA = next(2) == 0;
+      privateMessage.bindAll(fromA ? a : b, fromA ? b : a, sentence(), start + m * 7 * kMinute,
+                             static_cast<int64_t>(m < kMessagesPerConversation - 2 ? 1 : 0));
+      privateMessage.run();
+      privateMessage.reset();
+    }
+  }
+  for (int64_t id = firstUser; id <= lastUser; ++id) presence::changed(db, id);
+}
+
+}  // namespace qv::service

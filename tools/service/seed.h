@@ -21,4 +21,10 @@ std::span<const SeedAccount> seedAccounts();
 // Fills a new database. Times are set relative to `now` (the service's clock).
 void seed(Database& db, int64_t now);
 
+// Adds to a seeded database, for benchmarks and large accounts, `scale` times: 100 users
+// ("user000001" ..., all with the password "user12345"), one room, 1,000 room messages spread over
+// all rooms, and 50 conversations of 10 messages each, 20 of them with demo.
+void seedScaled(Database& db, int64_t now, int scale);
+inline constexpr const char* kScaledUserPassword = "user12345";
+
 }  // namespace qv::service

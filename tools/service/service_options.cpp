@@ -6,10 +6,13 @@ namespace qv::service {
 
 const char* const kServiceUsage =
     "usage: quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N]\n"
+    "                        [--seed-scale N]\n"
     "  --db FILE               the SQLite database (created and seeded when new)\n"
     "  --port N                the loopback port; 0 or absent lets the system pick one\n"
     "  --clock-offset SECONDS  shift the service's clock against the wall clock\n"
-    "  --min-version N         the oldest client version that may launch (default 112)\n";
+    "  --min-version N         the oldest client version that may launch (default 112)\n"
+    "  --seed-scale N          a new database also gets N x 100 users, N rooms, N x 1,000 room\n"
+    "                          messages and N x 50 conversations (at most 1000)\n";
 
 namespace {
 bool parseInteger(const std::string& text, int64_t& value) {
@@ -39,6 +42,10 @@ std::variant<ServiceOptions, OptionsError> parseServiceOptions(const std::vector
     } else if (flag == "--min-version") {
       if (!parseInteger(value, number) || number < 0) return OptionsError{"--min-version needs a number"};
       options.minimumClientVersion = number;
+    } else if (flag == "--seed-scale") {
+      if (!parseInteger(value, number) || number < 0 || number > kLargestSeedScale)
+        return OptionsError{"--seed-scale needs a number from 0 to 1000"};
+      options.seedScale = static_cast<int>(number);
     } else {
       return OptionsError{"unknown option " + flag};
     }

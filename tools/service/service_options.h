@@ -1,5 +1,5 @@
 // The command line of quorvine-service:
-//   quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N]
+//   quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N] [--seed-scale N]
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,10 @@ struct ServiceOptions {
   int port = 0;                    // 0: the system picks a free port
   int64_t clockOffsetSeconds = 0;  // added to the wall clock for every service time
   int64_t minimumClientVersion = 112;
+  int seedScale = 0;  // the larger seed's multiple (see seedScaled)
 };
+
+inline constexpr int kLargestSeedScale = 1000;
 
 struct OptionsError {
   std::string message;

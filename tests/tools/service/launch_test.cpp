@@ -1,4 +1,5 @@
 // launchRequest in both phases and both modes, with the record shapes the client stores.
+#include "service/seed.h"
 #include "service_fixture.h"
 
 namespace qv::service::testing {
@@ -145,6 +146,26 @@ TEST_F(LaunchTest, AnOlderClientIsToldToUpdate) {
   EXPECT_EQ(reply["status"], 0);
   EXPECT_EQ(reply["failureCode"], 1);
   EXPECT_TRUE(reply["failureReason"].is_string());
+}
+
+TEST_F(LaunchTest, ALargerSeedGivesDemoALargeAccountThatLaunches) {
+  {
+    Transaction transaction(*db_);
+    seedScaled(*db_, now_, 2);
+    transaction.commit();
+  }
+  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM users WHERE username LIKE 'user%'"), 200);
+  EXPECT_EQ(db_->scalar(0, "SELECT COUNT(*) FROM rooms"), 5);
+  EXPECT_GE(db_->scalar(0, "SELECT COUNT(*) FROM room_messages"), 2000);
+  EXPECT_EQ(login("user000123", kScaledUserPassword)["status"], 1) << "a generated account signs in";
+
+  Session demo = signIn("demo");
+  json phase = launch(demo, "messagingInbox", 1, {{"lastPrivateMessageID", 0}, {"inboxUserList", ""}});
+  ASSERT_EQ(phase["status"], 1);
+  std::set<int64_t> partners;
+  for (const json& m : phase["data"]["privateMessages"]) partners.insert(m["userid"].get<int64_t>());
+  EXPECT_GE(partners.size(), 40u) << "demo talks with 40 generated users besides the seeded ones";
+  EXPECT_EQ(launch(demo, "chatroomList", 2)["data"]["openChatrooms"].size(), 5u);
 }
 
 }  // namespace
