@@ -87,6 +87,10 @@ Database::Database(const std::string& path) {
   }
   sqlite3_busy_timeout(db_, 5000);
   exec("PRAGMA foreign_keys = ON");
+  // A write-ahead log synced at checkpoints: a commit costs no fsync, and a crash loses at most the
+  // last few requests, never the database.
+  exec("PRAGMA journal_mode = WAL");
+  exec("PRAGMA synchronous = NORMAL");
 }
 
 Database::~Database() {

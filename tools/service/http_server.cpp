@@ -53,6 +53,7 @@ std::vector<FormPart> readParts(const httplib::ContentReader& reader) {
 HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_unique<httplib::Server>()) {
   server_->set_payload_max_length(kLargestBody);
   server_->set_read_timeout(0, kReadTimeoutMicroseconds);
+  server_->set_tcp_nodelay(true);  // replies go out at once, not after the peer's delayed ACK
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->Post(kDataEndpoint, [this](const httplib::Request& request, httplib::Response& response,
                                       const httplib::ContentReader& reader) {
