@@ -162,8 +162,8 @@ TEST_F(MessagingTest, AnIgnoredUserNoLongerReachesTheBlocker) {
   EXPECT_EQ(demoPoll["chatroomdata"]["messages"].size(), 0u);
   EXPECT_GT(demoPoll["chatroomdata"]["chatroomsLastID"], before) << "the cursor still moves past it";
   EXPECT_EQ(poll(alice, before, 0, 0)["chatroomdata"]["messages"].size(), 1u);
-  for (const json& m :
-       request(demo, "joinChatroom", {{"chatroom", "Anything Goes"}})["data"]["chatroomMessages"])
+  json rejoined = request(demo, "joinChatroom", {{"chatroom", "Anything Goes"}});
+  for (const json& m : rejoined["data"]["chatroomMessages"])
     EXPECT_NE(m["userid"], bob.userid) << "nor in the messages of a join";
 
   ASSERT_EQ(request(demo, "removeUserBlock", {{"blockedUser", bob.userid}})["status"], 1);
