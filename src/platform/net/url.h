@@ -1,6 +1,6 @@
 #pragma once
-// Building addresses and form bodies: percent-encoding of every value, a query builder, a form
-// body builder, and the check of the service's base address.
+// Building addresses and form bodies: percent-encoding of every value (and its decoding), a query builder, a
+// form body builder, and the check of the service's base address.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +13,11 @@ namespace qv {
 // RFC 3986 percent-encoding: every byte except the unreserved ones (A-Z a-z 0-9 - . _ ~) becomes
 // %XX (upper-case hex). Spaces become %20, "+" becomes %2B.
 std::string percentEncode(std::string_view text);
+
+// The reverse: every "%XX" with two hex digits (either case) becomes that byte; a "%" not followed
+// by two hex digits stays as it is, and "+" stays "+" (this is not form decoding). The result is
+// bytes: a decoded "%00" or an invalid UTF-8 sequence is kept as given.
+std::string percentDecode(std::string_view text);
 
 // key=value pairs joined by "&", each key and value percent-encoded, in the order added.
 class QueryBuilder {
