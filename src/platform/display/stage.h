@@ -40,6 +40,9 @@ class Stage {
   // Gives the focus of touch `id` to `obj` (null releases it).
   void setFocus(DisplayObject* obj, int id);
   DisplayObject* focus(int id) const;
+  // Releases the focus of every touch at once (the touches go on, hit-tested again from their
+  // next phase).
+  void releaseAllFocus() { focus_.clear(); }
   // With multitouch off (the default) only one touch at a time is delivered.
   void setMultitouch(bool on) { multitouch_ = on; }
   bool multitouch() const { return multitouch_; }

@@ -70,6 +70,26 @@ TEST_F(Touches, FocusEndsWithTheTouch) {
   EXPECT_EQ(log.lines, (Lines{"b:began@250,50", "b:ended@250,50"}));
 }
 
+TEST_F(Touches, ReleasingEveryFocusAtOnceSendsEachTouchBackToHitTesting) {
+  auto a = box("a", 0, 0);
+  a->setTouchListener([&](const TouchEvent& e) {
+    log.listen("a")(e);
+    if (e.phase == TouchPhase::Began) app.stage().setFocus(a.get(), e.id);
+    return true;
+  });
+  auto b = box("b", 200, 0);
+  b->setTouchListener(log.listen("b"));
+  app.stage().setMultitouch(true);
+  app.touch(1, TouchPhase::Began, 50, 50);
+  app.touch(2, TouchPhase::Began, 60, 50);
+  app.stage().releaseAllFocus();
+  EXPECT_EQ(app.stage().focus(1), nullptr);
+  EXPECT_EQ(app.stage().focus(2), nullptr);
+  app.touch(1, TouchPhase::Moved, 250, 50);
+  app.touch(2, TouchPhase::Ended, 260, 50);
+  EXPECT_EQ(log.lines, (Lines{"a:began@50,50", "a:began@60,50", "b:moved@250,50", "b:ended@260,50"}));
+}
+
 TEST_F(Touches, PropagateTopDownUntilAListenerHandlesIt) {
   auto group = layer().add<Group>();
   group->setTouchListener(log.listen("group"));
