@@ -13,6 +13,7 @@ void open(Frame& frame, const std::string& name, const nlohmann::json& params, b
   o.effect = backward ? SceneEffect::SlideRight : SceneEffect::SlideLeft;
   o.time = instant ? 0 : globalTransitionTime;
   o.params = params;
+  o.entry = backward ? SceneEntry::Back : SceneEntry::Open;
   frame.platform.scenes.gotoScene(name, std::move(o));
 }
 

@@ -95,6 +95,7 @@ struct SceneManager::Impl {
     view->setX(instant ? 0 : startX);
     if (!instant && opt.effect == SceneEffect::Fade) view->setAlpha(0);
     view->setVisible(true);
+    b->entry_ = opt.entry;
     b->willEnter(opt.params);
     if (move != moves || find(name) != b) {
       if (find(name) == b && current != name) view->setVisible(false);

@@ -28,6 +28,10 @@ namespace qv {
 
 class SceneManager;
 
+// How a screen is entered: by a new opening, or by a move back to it (Back, or an opening that
+// returns to it with the backward slide).
+enum class SceneEntry { Open, Back };
+
 class Scene {
  public:
   virtual ~Scene() = default;
@@ -43,6 +47,9 @@ class Scene {
   Group& view() const { return *view_; }
   const GroupPtr& viewPtr() const { return view_; }
   const std::string& sceneName() const { return name_; }
+  // How the latest move to this screen entered it; set before willEnter, kept until the next one.
+  SceneEntry entry() const { return entry_; }
+  bool enteredByBack() const { return entry_ == SceneEntry::Back; }
   SceneManager& scenes() const { return *manager_; }
   // Handles the screen owns; cancelled when the screen is removed.
   HandleBag& owned() { return owned_; }
@@ -58,6 +65,7 @@ class Scene {
   GroupPtr view_;
   std::string name_;
   SceneManager* manager_ = nullptr;
+  SceneEntry entry_ = SceneEntry::Open;
   HandleBag owned_;
 };
 
@@ -72,6 +80,7 @@ struct SceneOptions {
   SceneEffect effect = SceneEffect::None;
   int64_t time = 0;
   nlohmann::json params;  // null when the screen is opened without parameters
+  SceneEntry entry = SceneEntry::Open;
 };
 
 class SceneManager {

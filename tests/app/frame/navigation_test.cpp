@@ -34,6 +34,7 @@ TEST_F(NavigationTest, BackWithOneEntryGoesToTheMainScreen) {
   EXPECT_EQ(historyNames(), std::vector<std::string>{"settings"});
   sceneBack(f());
   EXPECT_LT(startX("mainScene"), 0) << "a backward move comes in from the left";
+  EXPECT_TRUE(h.scenes().find("mainScene")->enteredByBack());
   h.advance(200);
   EXPECT_EQ(h.currentScreen(), "mainScene");
   EXPECT_EQ(h.screen("mainScene").enterParams, (json{{"wasLogin", 0}, {"skipSync", 1}}));
@@ -64,6 +65,8 @@ TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
 
   sceneOpen(f(), "B", nullptr, {.backward = true});
   EXPECT_LT(startX("B"), 0);
+  EXPECT_FALSE(h.scenes().find("A")->enteredByBack());
+  EXPECT_TRUE(h.scenes().find("B")->enteredByBack()) << "the screen is told it came by a back move";
   EXPECT_EQ(historyNames(), std::vector<std::string>{"A"}) << "a backward open records nothing";
   h.advance(200);
 
@@ -75,6 +78,7 @@ TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
   sceneOpen(f(), "A", nullptr, {.instant = true});
   EXPECT_EQ(h.currentScreen(), "A");
   EXPECT_EQ(h.screen("A").enters, 2) << "an instant move ends at once";
+  EXPECT_FALSE(h.scenes().find("A")->enteredByBack());
   EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "A"}));
 }
 

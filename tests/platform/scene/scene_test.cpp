@@ -19,7 +19,10 @@ class LoggingScene : public Scene {
   ~LoggingScene() override { --alive_; }
 
   void create(const nlohmann::json& p) override { note("create", p); }
-  void willEnter(const nlohmann::json& p) override { note("willEnter", p); }
+  void willEnter(const nlohmann::json& p) override {
+    note("willEnter", p);
+    if (onWillEnter) onWillEnter(*this);
+  }
   void enter(const nlohmann::json& p) override { note("enter", p); }
   void exit(const std::string& next) override {
     log_.push_back(sceneName() + ".exit(" + next + ")");
@@ -31,7 +34,7 @@ class LoggingScene : public Scene {
   }
   void destroy() override { log_.push_back(sceneName() + ".destroy"); }
 
-  std::function<void(Scene&)> onExit, onDidExit;
+  std::function<void(Scene&)> onWillEnter, onExit, onDidExit;
 
  private:
   void note(const std::string& what, const nlohmann::json& p) {
@@ -87,6 +90,23 @@ TEST_F(SceneTest, LifecycleRunsInOrderAndTellsWhichScreenComesNext) {
   open("A");
   open("A");
   EXPECT_EQ(log, (Log{"A.willEnter", "B.exit(A)", "B.didExit(A)", "A.enter"}));
+}
+
+TEST_F(SceneTest, ScreenKnowsWhetherABackMoveOrANewOpeningEnteredIt) {
+  std::vector<SceneEntry> seen;
+  configure = [&](LoggingScene& s) { s.onWillEnter = [&](Scene& me) { seen.push_back(me.entry()); }; };
+  open("A");
+  SceneOptions forward{SceneEffect::SlideLeft, 200, nullptr, SceneEntry::Open};
+  ASSERT_TRUE(scenes.gotoScene("B", forward));
+  SceneOptions back{SceneEffect::SlideRight, 200, nullptr, SceneEntry::Back};
+  ASSERT_TRUE(scenes.gotoScene("A", back));  // finishes the forward slide first
+  EXPECT_TRUE(scene("A").enteredByBack());
+  loop.advance(200);
+  ASSERT_TRUE(scenes.gotoScene("B", forward));
+  EXPECT_EQ(seen, (std::vector<SceneEntry>{SceneEntry::Open, SceneEntry::Open, SceneEntry::Back,
+                                           SceneEntry::Open}));
+  EXPECT_FALSE(scene("B").enteredByBack());
+  EXPECT_TRUE(scene("A").enteredByBack());  // kept until A is entered again
 }
 
 TEST_F(SceneTest, SlidesMoveBothViewsByTheContentWidth) {
