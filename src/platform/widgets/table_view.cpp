@@ -30,7 +30,35 @@ std::map<int, GroupPtr> TableView::drawnRows() const {
   std::map<int, GroupPtr> out;
   for (int i = drawnFirst_; i < drawnLast_ && i < rowCount(); ++i)
     if (rows_[static_cast<size_t>(i)]->view) out.emplace(i, rows_[static_cast<size_t>(i)]->view);
+  if (heldRows_ > 0)
+    for (int i = 0; i < rowCount(); ++i)
+      if (rows_[static_cast<size_t>(i)]->holds > 0 && rows_[static_cast<size_t>(i)]->view)
+        out.emplace(i, rows_[static_cast<size_t>(i)]->view);
   return out;
+}
+
+Handle TableView::holdRow(int index) {
+  if (index < 0 || index >= rowCount()) return {};
+  Row& r = *rows_[static_cast<size_t>(index)];
+  if (!r.view) return {};
+  if (r.holds++ == 0) ++heldRows_;
+  std::weak_ptr<DisplayObject> self = weak_from_this();
+  const Row* key = &r;
+  return Handle([self, key] {
+    if (auto t = self.lock()) static_cast<TableView&>(*t).unhold(key);
+  });
+}
+
+void TableView::unhold(const Row* row) {
+  // The row may have been deleted since (its address is then no longer among the rows).
+  auto it = std::find_if(rows_.begin(), rows_.end(), [&](const auto& r) { return r.get() == row; });
+  if (it == rows_.end()) return;
+  Row& r = **it;
+  if (--r.holds > 0) return;
+  --heldRows_;
+  if (r.view) r.view->setPosition(0, r.top);
+  int index = static_cast<int>(it - rows_.begin());
+  if (index < drawnFirst_ || index >= drawnLast_) undraw(index);
 }
 
 void TableView::insertRow(TableRowOptions o) {
@@ -53,6 +81,7 @@ void TableView::insertRow(TableRowOptions o) {
 void TableView::deleteRow(int index) {
   if (index < 0 || index >= rowCount()) return;
   undraw(index);
+  if (rows_[static_cast<size_t>(index)]->holds > 0) --heldRows_;
   if (touchRow_ == index) {
     dropPress();
   } else if (touchRow_ > index) {
@@ -64,7 +93,7 @@ void TableView::deleteRow(int index) {
   for (size_t i = pos; i < rows_.size(); ++i) {
     Row& r = *rows_[i];
     r.top -= removed;
-    if (r.view) r.view->setY(r.top);
+    if (r.view) r.view->setY(r.holds > 0 ? r.view->y() - removed : r.top);
   }
   if (index < drawnFirst_) {
     --drawnFirst_;
@@ -79,14 +108,18 @@ void TableView::deleteRow(int index) {
 void TableView::deleteAllRows() {
   dropPress();
   for (int i = drawnFirst_; i < drawnLast_ && i < rowCount(); ++i) undraw(i);
+  if (heldRows_ > 0)
+    for (int i = 0; i < rowCount(); ++i) undraw(i);
   rows_.clear();
+  heldRows_ = 0;
   drawnFirst_ = drawnLast_ = 0;
   setContentExtent(0);
   setContentOffset(0);
 }
 
 void TableView::reloadData() {
-  for (int i = drawnFirst_; i < drawnLast_ && i < rowCount(); ++i) undraw(i);
+  for (int i = drawnFirst_; i < drawnLast_ && i < rowCount(); ++i)
+    if (rows_[static_cast<size_t>(i)]->holds == 0) undraw(i);
   updateVisible();
 }
 
@@ -109,7 +142,7 @@ void TableView::updateVisible() {
     dirty_ = false;
     auto [first, last] = visibleRange();
     for (int i = drawnFirst_; i < drawnLast_ && i < rowCount(); ++i)
-      if (i < first || i >= last) undraw(i);
+      if ((i < first || i >= last) && rows_[static_cast<size_t>(i)]->holds == 0) undraw(i);
     drawnFirst_ = first;
     drawnLast_ = last;
     for (int i = first; i < last && !dirty_ && i < rowCount(); ++i)

@@ -9,6 +9,8 @@
 // a touch that becomes a scroll, or ends off its row, gets "cancelled" and never a release or tap.
 // The list listener hears every touch on the list: began, moved and ended (a cancelled touch
 // ends too), and the end comes before the row's release or tap.
+// A drawn row can be held (holdRow) while its owner moves it with transitions, a slide-out before
+// a delete for one: the table then leaves the row's group alone until the hold ends.
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +92,12 @@ class TableView : public ScrollArea {
   GroupPtr rowGroup(int index) const;
   // The index of the row at a stage point, or -1.
   int rowAtPoint(float x, float y) const;
+  // Holds a drawn row for its owner's transitions: while the handle lives, the row's group is
+  // neither destroyed when it scrolls out of view nor drawn again by reloadData, and the table
+  // sets none of its properties (a delete above it still moves it up by the deleted height). When
+  // the handle goes, the row is laid at its place again (x 0, its top) and undrawn if out of view.
+  // A row that is not drawn, or an invalid index, gives an empty handle.
+  [[nodiscard]] Handle holdRow(int index);
 
  protected:
   TableView(EventLoop& loop, TableViewOptions options);
@@ -108,7 +116,9 @@ class TableView : public ScrollArea {
     nlohmann::json record;
     GroupPtr view;
     std::shared_ptr<Rect> background;
+    int holds = 0;  // holdRow handles alive
   };
+  void unhold(const Row* row);
   // The rows that intersect the view: [first, last).
   std::pair<int, int> visibleRange() const;
   void updateVisible();
@@ -123,6 +133,7 @@ class TableView : public ScrollArea {
   std::vector<std::unique_ptr<Row>> rows_;  // stable while callbacks run
   int drawnFirst_ = 0, drawnLast_ = 0;      // the drawn range, [first, last)
   bool updating_ = false, dirty_ = false;
+  int heldRows_ = 0;  // rows with holds, which may be drawn outside the drawn range
   // The row under a touch that may still press, release or tap.
   int touchRow_ = -1;
   bool pressed_ = false;

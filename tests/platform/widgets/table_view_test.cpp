@@ -112,6 +112,61 @@ TEST_F(TableViewTest, DeletingADrawnRowMovesTheRowsBelowUp) {
   EXPECT_FLOAT_EQ(second->y(), 40);
 }
 
+TEST_F(TableViewTest, AHeldRowSlidesOutUntouchedByScrollsReloadsAndDeletesAbove) {
+  build(20);
+  rendered.clear();
+  auto row2 = table->rowGroup(2);
+  Handle hold = table->holdRow(2);
+  ASSERT_TRUE(hold);
+  TransitionSpec out;
+  out.time = 200;
+  out.x = -320;
+  Handle slide = app.transitions().to(row2, out);
+  loop.advance(100);
+  float midX = row2->x();
+  EXPECT_LT(midX, 0);
+  table->reloadData();            // redraws the others only
+  table->setContentOffset(-200);  // rows 5..9 in view: row 2 stays drawn
+  table->deleteRow(0);            // a delete above moves it up, nothing else
+  EXPECT_EQ(table->rowGroup(1), row2);
+  EXPECT_FLOAT_EQ(row2->x(), midX);
+  EXPECT_FLOAT_EQ(row2->y(), 40);
+  EXPECT_THAT(rendered, ::testing::Not(::testing::Contains(2)));
+  loop.advance(100);
+  EXPECT_FLOAT_EQ(row2->x(), -320) << "the slide ran to its end";
+  EXPECT_NE(row2->parent(), nullptr);
+
+  // The owner deletes the row it slid out; its hold then ends harmlessly.
+  table->deleteRow(1);
+  EXPECT_EQ(row2->parent(), nullptr);
+  hold.cancel();
+  EXPECT_THAT(drawn(), ElementsAre(5, 6, 7, 8, 9));
+}
+
+TEST_F(TableViewTest, AReleasedHoldLaysTheRowOutAgainOrUndrawsItOutOfView) {
+  build(20);
+  auto row1 = table->rowGroup(1), row3 = table->rowGroup(3);
+  Handle hold1 = table->holdRow(1), hold3 = table->holdRow(3);
+  EXPECT_FALSE(table->holdRow(15)) << "a row not drawn cannot be held";
+  row1->setX(-100);
+  row3->setX(-100);
+  table->setContentOffset(-80);  // row 1 out of view, row 3 still in
+  EXPECT_THAT(drawn(), ElementsAre(1, 2, 3, 4, 5, 6));
+  hold1.cancel();
+  hold3.cancel();
+  EXPECT_EQ(row1->parent(), nullptr);
+  EXPECT_EQ(table->rowGroup(3), row3);
+  EXPECT_FLOAT_EQ(row3->x(), 0);
+  EXPECT_FLOAT_EQ(row3->y(), 120);
+  EXPECT_THAT(drawn(), ElementsAre(2, 3, 4, 5, 6));
+  // Held rows go with deleteAllRows too.
+  Handle hold = table->holdRow(3);
+  table->setContentOffset(-400);
+  table->deleteAllRows();
+  EXPECT_EQ(row3->parent(), nullptr);
+  EXPECT_TRUE(table->drawnRows().empty());
+}
+
 // One touch on row 1 (y 50 + 60 = 110) per case: what the row and the list hear.
 struct RowTouchCase {
   const char* name;
