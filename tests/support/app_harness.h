@@ -58,6 +58,8 @@ class AppHarness {
   NotificationSource& notifications() { return notifications_; }
   CredentialsStore& credentials() { return *credentials_; }
   NativeUI& native() { return *native_; }
+  // The scripted web views the app's views are made by (make a page navigate or finish loading).
+  ScriptedWebViews& webViews() { return app_.host().scriptedWebViews(); }
   SceneManager& scenes() { return app_.scenes(); }
 
   // Throws the frame away and builds a fresh one on the same platform (a "new process" on the

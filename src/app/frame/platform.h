@@ -12,6 +12,7 @@
 #include "platform/media/sound.h"
 #include "platform/media/vibration.h"
 #include "platform/native/native_ui.h"
+#include "platform/native/web_view.h"
 #include "platform/net/http_client.h"
 #include "platform/scene/scene.h"
 #include "platform/system/credentials.h"
@@ -40,6 +41,8 @@ struct Platform {
   NotificationSource& notifications;
   SoundPlayer& sound;
   Vibrator& vibrator;
+  // Web views over the stage (the web engine in the window, scripted views headless and in tests).
+  WebViewFactory& webViews;
   // One line of diagnostics. Never a token, a request address, a body or a reply.
   std::function<void(const std::string&)> console;
   // The camera, the recorder and the players join here as the platform provides them.

@@ -19,7 +19,7 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
                                                         : CredentialsStore(options.credentialsDir));
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
                                settings, *device_, *credentials_, Directories::instance(), notifications_,
-                               SoundPlayer::instance(), Vibrator::instance(), console});
+                               SoundPlayer::instance(), Vibrator::instance(), host.webViews(), console});
   frame_ = std::make_unique<Frame>(*platform_);
   registerScreens(*frame_);
 }

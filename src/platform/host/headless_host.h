@@ -2,11 +2,12 @@
 // The headless host: no window, Qt's offscreen platform; the stage is rendered to a picture or a
 // PNG file on demand. With a ManualClock the caller drives the loop (tests: loop().advance());
 // with the machine's clock run() drives it from Qt's loop. Tests inject touches and keys through
-// the stage and system events through systemEvent().
+// the stage and system events through systemEvent(). Web views are scripted (scriptedWebViews()).
 #include <QImage>
 #include <memory>
 
 #include "platform/host/host_core.h"
+#include "platform/native/scripted_web_view.h"
 
 namespace qv {
 
@@ -21,6 +22,9 @@ class HeadlessHost final : public CoreHost {
   int run() override;
   void quit(int code = 0) override;
   bool snapshot(const std::string& path, std::string* error = nullptr) override;
+  WebViewFactory& webViews() override { return webViews_; }
+  // The same views, for a test to script their pages.
+  ScriptedWebViews& scriptedWebViews() { return webViews_; }
 
   // The stage as the phone's screen shows it, at the screen's pixel size.
   QImage render() const;
@@ -29,6 +33,7 @@ class HeadlessHost final : public CoreHost {
 
  private:
   std::unique_ptr<QtLoopDriver> driver_;
+  ScriptedWebViews webViews_;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/loop/event_loop.h"
+#include "platform/native/web_view.h"
 #include "platform/system/device_profile.h"
 
 namespace qv {
@@ -30,6 +31,10 @@ class Host {
   virtual Stage& stage() = 0;
   virtual const ContentArea& contentArea() const = 0;
   virtual const DeviceProfile& profile() const = 0;
+
+  // Where the app's web views come from: the web engine in the window host (started with the
+  // first view), scripted views in the headless host.
+  virtual WebViewFactory& webViews() = 0;
 
   // The app's listener for system events, set while the Handle lives.
   [[nodiscard]] virtual Handle setSystemEventHandler(SystemEventFn fn) = 0;

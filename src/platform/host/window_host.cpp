@@ -8,6 +8,7 @@
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_loop_driver.h"
 #include "platform/media/vibration.h"
+#include "platform/native/qt_web_view.h"
 #include "platform/render/painter.h"
 
 namespace qv {
@@ -17,13 +18,26 @@ WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
   QSize size(static_cast<int>(std::lround(core_.profile.screenWidthPx * scale)),
              static_cast<int>(std::lround(core_.profile.screenHeightPx * scale)));
   widget_ = std::make_unique<PhoneWidget>(core_, size);
+  webViews_ = std::make_unique<QtWebViews>(*widget_, [this](Bounds b) {
+    return contentToTarget(core_.stage, QRectF(widget_->rect()))
+        .mapRect(QRectF(b.xMin, b.yMin, b.width(), b.height()));
+  });
   Vibrator::instance().setListener([this] { shake(); });
 }
 
 WindowHost::~WindowHost() {
   Vibrator::instance().setListener(nullptr);
   driver_.reset();
+  webViews_.reset();
   widget_.reset();
+}
+
+WebViewFactory& WindowHost::webViews() {
+  return *webViews_;
+}
+
+bool WindowHost::webEngineStarted() const {
+  return webViews_->engineStarted();
 }
 
 void WindowHost::start() {

@@ -13,6 +13,7 @@ namespace qv {
 
 class QtLoopDriver;
 class PhoneWidget;
+class QtWebViews;
 
 class WindowHost final : public CoreHost {
  public:
@@ -25,6 +26,10 @@ class WindowHost final : public CoreHost {
   // What the window shows on the screen, as the display server has it.
   bool snapshot(const std::string& path, std::string* error = nullptr) override;
 
+  // Web views on Qt WebEngine, children of the window; the engine starts with the first view.
+  WebViewFactory& webViews() override;
+  bool webEngineStarted() const;
+
   QWidget* widget() const;
   // Frames drawn since the start.
   int64_t framesDrawn() const;
@@ -35,6 +40,7 @@ class WindowHost final : public CoreHost {
   friend class PhoneWidget;
   std::unique_ptr<PhoneWidget> widget_;
   std::unique_ptr<QtLoopDriver> driver_;
+  std::unique_ptr<QtWebViews> webViews_;
 };
 
 }  // namespace qv
