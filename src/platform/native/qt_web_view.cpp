@@ -151,7 +151,11 @@ class QtWebView final : public WebView {
  private:
   void place() {
     auto owner = owner_.lock();
-    if (view_ && owner && owner->toWidget) view_->setGeometry(owner->toWidget(bounds_).toAlignedRect());
+    if (!view_ || !owner || !owner->toWidget) return;
+    // Edges rounded to the nearest pixel, so that neighbouring rectangles share their edges.
+    QRectF r = owner->toWidget(bounds_);
+    view_->setGeometry(QRect(QPoint(qRound(r.left()), qRound(r.top())),
+                             QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1)));
   }
 
   std::weak_ptr<QtWebViews::Impl> owner_;  // the host's views may go first
