@@ -75,20 +75,43 @@ void PhoneWidget::touch(int id, TouchPhase phase, QPointF pos) {
   delivered();
 }
 
+QPointF PhoneWidget::mirrored(QPointF pos) const {
+  return QRectF(rect()).center() * 2 - pos;
+}
+
+void PhoneWidget::followMirror(bool ctrl, QPointF pos) {
+  if (ctrl && mouseDown_ && !mirror_) {
+    mirror_ = true;
+    touch(kMirrorTouchId, TouchPhase::Began, mirrored(pos));
+  } else if (mirror_ && (!ctrl || !mouseDown_)) {
+    mirror_ = false;
+    touch(kMirrorTouchId, TouchPhase::Ended, mirrored(pos));
+  } else if (mirror_) {
+    touch(kMirrorTouchId, TouchPhase::Moved, mirrored(pos));
+  }
+}
+
 void PhoneWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || mouseDown_) return;
   mouseDown_ = true;
-  touch(kMouseTouchId, TouchPhase::Began, e->position());
+  mousePos_ = e->position();
+  touch(kMouseTouchId, TouchPhase::Began, mousePos_);
+  followMirror(e->modifiers() & Qt::ControlModifier, mousePos_);
 }
 
 void PhoneWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (mouseDown_) touch(kMouseTouchId, TouchPhase::Moved, e->position());
+  if (!mouseDown_) return;
+  mousePos_ = e->position();
+  touch(kMouseTouchId, TouchPhase::Moved, mousePos_);
+  followMirror(e->modifiers() & Qt::ControlModifier, mousePos_);
 }
 
 void PhoneWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !mouseDown_) return;
   mouseDown_ = false;
-  touch(kMouseTouchId, TouchPhase::Ended, e->position());
+  mousePos_ = e->position();
+  followMirror(false, mousePos_);
+  touch(kMouseTouchId, TouchPhase::Ended, mousePos_);
 }
 
 bool PhoneWidget::handleTouchEvent(QTouchEvent* e) {
@@ -141,6 +164,10 @@ void PhoneWidget::key(const std::string& name, KeyPhase phase) {
 }
 
 void PhoneWidget::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Control) {
+    if (!mirror_) followMirror(true, mousePos_);
+    return;
+  }
   std::string name = keyNameFor(e->key(), e->text().toStdString());
   if (name.empty()) return QWidget::keyPressEvent(e);
   key(name, KeyPhase::Down);
@@ -148,6 +175,7 @@ void PhoneWidget::keyPressEvent(QKeyEvent* e) {
 
 void PhoneWidget::keyReleaseEvent(QKeyEvent* e) {
   if (e->isAutoRepeat()) return;  // a held key: only its presses repeat
+  if (e->key() == Qt::Key_Control) return followMirror(false, mousePos_);
   std::string name = keyNameFor(e->key(), e->text().toStdString());
   if (name.empty()) return QWidget::keyReleaseEvent(e);
   key(name, KeyPhase::Up);

@@ -1,6 +1,9 @@
 #pragma once
 // The widget of the window host: paints the stage over its whole area and turns the mouse, a
 // touch screen, keys, input-method text and window state changes into the engine's events.
+// Pinching with a mouse: while Ctrl is held during a press, a second finger (touch id
+// kMirrorTouchId) follows the mouse mirrored about the window's centre; it begins when the press
+// starts with Ctrl down or Ctrl goes down during it, and ends when Ctrl or the button is let go.
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QTouchEvent>
@@ -38,6 +41,11 @@ class PhoneWidget final : public QWidget {
 
  private:
   static constexpr int kMouseTouchId = 0;
+  // Touch-screen touches are Qt's point ids + 1; the mirrored finger keeps clear of them.
+  static constexpr int kMirrorTouchId = 1 << 24;
+  QPointF mirrored(QPointF pos) const;
+  // Begins, moves or ends the mirrored finger as Ctrl is `ctrl` with the mouse at `pos`.
+  void followMirror(bool ctrl, QPointF pos);
   void touch(int id, TouchPhase phase, QPointF pos);
   void key(const std::string& name, KeyPhase phase);
   void delivered();
@@ -45,6 +53,8 @@ class PhoneWidget final : public QWidget {
 
   HostCore& core_;
   bool mouseDown_ = false;
+  bool mirror_ = false;  // the mirrored finger is down
+  QPointF mousePos_;
   bool suspended_ = false;
   std::map<int, QPointF> touches_;  // touch-screen touches in progress, by id
   QTimer shakeTimer_;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -104,6 +105,79 @@ TEST(WindowSmoke, DrawsTheStageAndDeliversInput) {
   EXPECT_EQ(events[0], "applicationSuspend");
   EXPECT_EQ(events[1], "applicationResume");
   EXPECT_EQ(events.back(), "applicationExit");
+}
+
+// Every touch the stage hears, as "id phase x,y" in content points (rounded).
+struct TouchRecorder {
+  std::vector<std::string> lines;
+  std::shared_ptr<Rect> surface;
+  explicit TouchRecorder(WindowHost& host) {
+    host.stage().setMultitouch(true);
+    surface = Rect::make(0, 0, 320, 480);
+    surface->setFillColor(rgb(0, 0, 0));
+    host.stage().scenesLayer()->insert(surface);
+    surface->setTouchListener([this](const TouchEvent& e) {
+      static const char* phases[] = {"began", "moved", "ended", "cancelled"};
+      lines.push_back(std::to_string(e.id) + " " + phases[static_cast<int>(e.phase)] + " " +
+                      std::to_string(std::lround(e.x)) + "," + std::to_string(std::lround(e.y)));
+      return true;
+    });
+  }
+};
+
+void mouse(QWidget* w, QEvent::Type type, QPointF pos, Qt::KeyboardModifiers mods) {
+  Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, pos, w->mapToGlobal(pos), button, held, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+void key(QWidget* w, QEvent::Type type, int k, Qt::KeyboardModifiers mods) {
+  QKeyEvent e(type, k, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+// Window 240 x 400 (half size): 0.75 window pixels per content point; the centre is (120, 200),
+// so (60, 150) mirrors to (180, 250), at content (240, 333).
+TEST(WindowSmoke, ControlWithTheMousePinchesWithASecondFingerMirroredAboutTheCentre) {
+  HostOptions options;
+  options.windowScale = 0.5f;
+  WindowHost host(options);
+  TouchRecorder rec(host);
+  host.start();
+  QWidget* w = host.widget();
+  const std::string m = "16777216";  // the mirrored finger's id
+  mouse(w, QEvent::MouseButtonPress, {60, 150}, Qt::ControlModifier);
+  mouse(w, QEvent::MouseMove, {30, 120}, Qt::ControlModifier);
+  key(w, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);  // the second finger lifts
+  mouse(w, QEvent::MouseMove, {45, 135}, Qt::NoModifier);
+  key(w, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);  // and comes down again
+  mouse(w, QEvent::MouseButtonRelease, {45, 135}, Qt::ControlModifier);
+  EXPECT_EQ(rec.lines,
+            (std::vector<std::string>{"0 began 80,200", m + " began 240,333", "0 moved 40,160",
+                                      m + " moved 280,373", m + " ended 280,373", "0 moved 60,180",
+                                      m + " began 260,353", m + " ended 260,353", "0 ended 60,180"}));
+  // Without Ctrl the mouse is one finger.
+  rec.lines.clear();
+  mouse(w, QEvent::MouseButtonPress, {60, 150}, Qt::NoModifier);
+  mouse(w, QEvent::MouseButtonRelease, {60, 150}, Qt::NoModifier);
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"0 began 80,200", "0 ended 80,200"}));
+}
+
+TEST(WindowSmoke, TouchScreenPointsAreTouchesOfTheirOwn) {
+  HostOptions options;
+  options.windowScale = 0.5f;
+  WindowHost host(options);
+  TouchRecorder rec(host);
+  host.start();
+  ASSERT_TRUE(waitFor([&] { return host.widget()->windowHandle()->isExposed(); }));
+  QPointingDevice* screen = QTest::createTouchDevice();
+  QWidget* w = host.widget();
+  QTest::touchEvent(w, screen).press(0, {60, 150}).press(1, {180, 250});
+  QTest::touchEvent(w, screen).move(0, {30, 120}).move(1, {210, 280});
+  QTest::touchEvent(w, screen).release(0, {30, 120}).release(1, {210, 280});
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"1 began 80,200", "2 began 240,333", "1 moved 40,160",
+                                                 "2 moved 280,373", "1 ended 40,160", "2 ended 280,373"}));
 }
 
 }  // namespace
