@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <chrono>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "platform/host/window_host.h"
 #include "run_times.h"
+#include "support/qt_wait.h"
 
 namespace qv {
 namespace {
@@ -21,14 +21,8 @@ namespace {
 std::string gSelf;
 std::string gPageUrl;
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 60000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+bool waitFor(const std::function<bool()>& done) {
+  return test::waitFor(done, 60000);
 }
 
 // The child: the window host up to its first frame, then (webview) a view with the page loaded.

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,20 +14,12 @@
 
 #include "platform/display/display_object.h"
 #include "platform/host/window_host.h"
+#include "support/qt_wait.h"
 
 namespace qv {
 namespace {
 
-// Lets Qt's loop run until `done` holds or the display server took too long.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using test::waitFor;
 
 QImage screenshot(WindowHost& host, const std::string& name) {
   std::string path = QDir::temp().filePath(QString::fromStdString(name)).toStdString();
@@ -182,9 +173,3 @@ TEST(WindowSmoke, TouchScreenPointsAreTouchesOfTheirOwn) {
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QWebEngineView>
 #include <QWindow>
@@ -16,23 +15,16 @@
 #include <thread>
 
 #include "platform/host/window_host.h"
+#include "support/qt_wait.h"
 
 namespace qv {
 namespace {
 
+// The web engine's first start may take a while on a busy machine.
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > timeoutMs) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return test::waitFor(done, timeoutMs);
 }
-
-void spin(int ms) {
-  waitFor([] { return false; }, ms);
-}
+using test::spinFor;
 
 struct Server {
   httplib::Server svr;
@@ -115,7 +107,7 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   ASSERT_TRUE(clickLink());
   EXPECT_EQ(requests.back().kind, WebNavigation::Link);
   EXPECT_EQ(requests.back().url, server.url("/next"));
-  spin(300);
+  spinFor(300);
   EXPECT_EQ(server.nextHits, 0);
   EXPECT_EQ(loaded.size(), 1u);
   refuse = false;
@@ -131,15 +123,9 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   ASSERT_TRUE(view->load(server.url("/slow")));
   ASSERT_TRUE(waitFor([&] { return server.slowHits > 0; }));
   view.reset();
-  spin(1000);
+  spinFor(1000);
   EXPECT_EQ(loaded.size(), 2u);
 }
 
 }  // namespace
 }  // namespace qv
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
