@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -114,6 +115,18 @@ class QtWebView final : public WebView {
       auto loaded = s->events.onLoaded;  // the owner may drop the view from inside
       if (loaded) loaded(text(page->url()));
     });
+    // A link that asks for a new window (target "_blank", a script on a click) opens in this view,
+    // asked about as a link; windows a page opens by itself are dropped.
+    QObject::connect(page, &QWebEnginePage::newWindowRequested, view_,
+                     [weak, page](QWebEngineNewWindowRequest& request) {
+                       auto s = weak.lock();
+                       if (!s || s->gone || !request.isUserInitiated()) return;
+                       WebViewEvents events = s->events;
+                       WebUrlRequest link{text(request.requestedUrl()), WebNavigation::Link};
+                       if (!allowNavigation(events, link) || s->gone) return;
+                       s->ownLoadAsked = true;
+                       page->load(request.requestedUrl());
+                     });
     owner->views.push_back(view_);
     place();
     view_->show();

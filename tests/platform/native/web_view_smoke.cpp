@@ -1,7 +1,7 @@
 // The web view on Qt WebEngine in the real window under a virtual X server: it loads a loopback
 // page through a redirect and reports "loaded" with the final address, asks its owner about a link
-// click (a refusal loads nothing), never loads file: or javascript: addresses, and a view dropped
-// while its page loads calls nothing afterwards.
+// click (a refusal loads nothing) and opens a new-window link in itself, never loads file: or
+// javascript: addresses, and a view dropped while its page loads calls nothing afterwards.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -41,7 +41,13 @@ struct Server {
     });
     svr.Get("/next", [this](const httplib::Request&, httplib::Response& res) {
       ++nextHits;
-      res.set_content("<html><body>next</body></html>", "text/html");
+      res.set_content(
+          "<html><body style='margin:0'><a href='/blank' target='_blank' style='display:block;width:100%;"
+          "height:2000px'>a new window</a></body></html>",
+          "text/html");
+    });
+    svr.Get("/blank", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>blank</body></html>", "text/html");
     });
     svr.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++slowHits;
@@ -115,6 +121,13 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   ASSERT_TRUE(waitFor([&] { return loaded.size() == 2; }));
   EXPECT_EQ(loaded.back(), server.url("/next"));
 
+  // A link to a new window opens in the view, asked about as a link.
+  ASSERT_TRUE(clickLink());
+  EXPECT_EQ(requests.back().kind, WebNavigation::Link);
+  EXPECT_EQ(requests.back().url, server.url("/blank"));
+  ASSERT_TRUE(waitFor([&] { return loaded.size() == 3; }));
+  EXPECT_EQ(loaded.back(), server.url("/blank"));
+
   // The view moves with its owner.
   view->setBounds({160, 0, 320, 240});
   EXPECT_EQ(qview->geometry(), QRect(120, 0, 120, 180));
@@ -124,7 +137,7 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   ASSERT_TRUE(waitFor([&] { return server.slowHits > 0; }));
   view.reset();
   spinFor(1000);
-  EXPECT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded.size(), 3u);
 }
 
 }  // namespace
