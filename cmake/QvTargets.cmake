@@ -14,11 +14,12 @@ function(qv_test_suite name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${QV_SOURCE_DIR}")
 endfunction()
 
-# qv_display_test(<name> SOURCES <srcs...> LIBS <libs...> LSAN <file>): a test program that opens
-# real windows, run on Qt's xcb platform under a virtual X server (left out without xvfb-run);
-# <file> lists the leaks of system libraries LeakSanitizer is told to ignore.
+# qv_display_test(<name> SOURCES <srcs...> LIBS <libs...> LSAN <file> [ENV <VAR=value...>]): a
+# test program that opens real windows, run on Qt's xcb platform under a virtual X server (left out
+# without xvfb-run); <file> lists the leaks of system libraries LeakSanitizer is told to ignore, and
+# ENV adds to the program's environment.
 function(qv_display_test name)
-  cmake_parse_arguments(ARG "" "LSAN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LSAN" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS Test Widgets)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE qv_test_support qv_platform qv_widgets_test_main GTest::gtest Qt6::Widgets
@@ -26,8 +27,9 @@ function(qv_display_test name)
   find_program(QV_XVFB_RUN xvfb-run)
   if(QV_XVFB_RUN)
     add_test(NAME ${name} COMMAND ${QV_XVFB_RUN} -a -s "-screen 0 800x1000x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
-      "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${ARG_LSAN}:print_suppressions=0")
+    set(env "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${ARG_LSAN}:print_suppressions=0")
+    list(APPEND env ${ARG_ENV})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT "${env}")
   else()
     message(WARNING "xvfb-run not found (scripts/deps installs xvfb): ${name} is left out")
   endif()

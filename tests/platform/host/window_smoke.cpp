@@ -167,6 +167,7 @@ TEST(WindowSmoke, TouchScreenPointsAreTouchesOfTheirOwn) {
   QTest::touchEvent(w, screen).press(0, {60, 150}).press(1, {180, 250});
   QTest::touchEvent(w, screen).move(0, {30, 120}).move(1, {210, 280});
   QTest::touchEvent(w, screen).release(0, {30, 120}).release(1, {210, 280});
+  delete screen;
   EXPECT_EQ(rec.lines, (std::vector<std::string>{"1 began 80,200", "2 began 240,333", "1 moved 40,160",
                                                  "2 moved 280,373", "1 ended 40,160", "2 ended 280,373"}));
 }
