@@ -74,7 +74,7 @@ class GuardedPage final : public QWebEnginePage {
 struct QtWebViews::Impl {
   QPointer<QWidget> parent;
   std::function<QRectF(Bounds)> toWidget;
-  QWebEngineProfile* profile = nullptr;  // made with the first view
+  QPointer<QWebEngineProfile> profile;  // made with the first view
   std::vector<QPointer<QWebEngineView>> views;
 
   void startEngine() {
@@ -94,7 +94,7 @@ struct QtWebViews::Impl {
   ~Impl() {
     for (auto& v : views) delete v.data();  // pages go before their profile
     views.clear();
-    delete profile;
+    delete profile.data();
   }
 };
 
