@@ -9,8 +9,13 @@ namespace {
 
 TEST(Base64Test, Rfc4648Vectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (auto [plain, encoded] : vectors) {
     EXPECT_EQ(base64Encode(plain), encoded);
@@ -57,10 +62,32 @@ TEST(JsonTest, DecodingKeepsTypesAndRefusesWhatIsNotJson) {
   EXPECT_EQ((*v)["big"].get<int64_t>(), 9007199254740993LL);  // no trip through a double
   EXPECT_TRUE((*v)["r"].is_number_float());
 
-  for (const char* bad : {"", "{", "{} x", "<html>", "{\"a\":}", "[1,2", "nul"}) EXPECT_FALSE(parseJson(bad)) << bad;
+  for (const char* bad : {"", "{", "{} x", "<html>", "{\"a\":}", "[1,2", "nul"})
+    EXPECT_FALSE(parseJson(bad)) << bad;
   EXPECT_TRUE(parseJson("[1]"));
   EXPECT_FALSE(parseJsonObject("[1]"));
   EXPECT_FALSE(parseJsonObject("\"text\""));
+}
+
+// A value nested past the limit is refused before it is built: copying one 150,000 levels deep
+// overflowed the stack. Brackets inside strings do not count.
+TEST(JsonTest, NestingPastTheLimitIsNotJson) {
+  auto nested = [](int depth, char open, char close) {
+    return std::string(depth, open) + std::string(depth, close);
+  };
+  EXPECT_TRUE(parseJson(nested(kMaxJsonDepth, '[', ']')));
+  EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1, '[', ']')));
+  EXPECT_FALSE(parseJson(nested(150000, '[', ']')));
+  std::string objects;
+  for (int i = 0; i < 150000; ++i) objects += R"({"a":)";
+  objects += "1" + std::string(150000, '}');
+  EXPECT_FALSE(parseJsonObject(objects));
+  EXPECT_FALSE(parseJsonObject(R"({"status":1,"data":)" + nested(150000, '[', ']') + "}"));
+
+  std::string deepText = R"({"message":")" + std::string(5000, '[') + R"(\"{"})";
+  auto v = parseJsonObject(deepText);
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)["message"].get<std::string>().size(), 5002u);
 }
 
 TEST(JsonTest, EncodingBrokenUtf8DoesNotThrow) {
