@@ -11,7 +11,7 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
   transitions_ = std::make_unique<Transitions>(host.loop());
   scenes_ = std::make_unique<SceneManager>(host.stage(), host.loop(), *transitions_, console);
   native_ = std::make_unique<NativeUI>(host.stage(), host.loop(), host.profile().keyboardHeight);
-  http_ = std::make_unique<QtHttpClient>(console);
+  http_ = std::make_unique<QtHttpClient>(console, settings.httpLimits);
   device_ = options.deviceIdFile.empty() ? std::make_unique<Device>(host.profile())
                                          : std::make_unique<Device>(host.profile(), options.deviceIdFile);
   credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()

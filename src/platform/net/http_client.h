@@ -3,7 +3,8 @@
 //
 // Every completion arrives on the loop, once; a request whose Handle is cancelled or destroyed
 // never calls back. Nothing here writes a URL, a header or a body to the console: they carry
-// the user's token.
+// the user's token. Every address a request goes to, the first and each redirect's, is https://
+// or http:// on a loopback host; a redirect is followed only within the request's origin.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,20 +21,35 @@ struct HttpRequest {
   Method method = Method::Get;
   std::string url;  // absolute, with its query already encoded (see net/url.h)
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;            // POST only
-  int64_t timeoutMs = 0;       // 0: no time-out of our own
-  std::string downloadPath;    // GET into this file (written only on status 200); empty = memory
+  std::string body;  // POST only
+  // 0: the client's own time-out (HttpLimits); else the request fails this long after it began.
+  int64_t timeoutMs = 0;
+  std::string downloadPath;  // GET into this file (written only on status 200); empty = memory
+};
+
+// What a client grants a request that names nothing of its own.
+struct HttpLimits {
+  // A request without its own time-out fails ("timeout") once this long passes without a byte
+  // sent or received, so a large transfer that keeps moving is not cut.
+  int64_t stallTimeoutMs = 30000;
+  // A reply body kept in memory, and a download into a file: past these the transfer is aborted
+  // ("too large").
+  int64_t maxReplyBytes = 8 << 20;
+  int64_t maxDownloadBytes = 25 << 20;
+  // Of a body whose status is not 200 only this much is kept; the rest is read and dropped.
+  int64_t errorBodyBytes = 64 << 10;
 };
 
 struct HttpResponse {
   // True when the exchange failed below HTTP: no connection, TLS refused, time-out, cut reply.
   bool networkError = false;
   // The kind: "timeout", "connection refused", "closed" (cut mid-reply), "tls", "host not found",
-  // "redirect", "protocol", "proxy", "network", "bad address", "file" (a download not stored).
+  // "redirect", "protocol", "proxy", "network", "bad address", "file" (a download not stored),
+  // "too large" (past the client's size limit).
   std::string errorReason;
-  int status = 0;           // the HTTP status when there was one
-  std::string body;         // the reply (empty for a download into a file)
-  std::string downloadPath; // where a download landed (only on status 200)
+  int status = 0;            // the HTTP status when there was one
+  std::string body;          // the reply (empty for a download into a file); cut to a prefix when not 200
+  std::string downloadPath;  // where a download landed (only on status 200)
   bool ok() const { return !networkError && status >= 200 && status < 300; }
 };
 
@@ -44,7 +60,8 @@ using CompletionFn = std::function<void(const HttpResponse&)>;
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
-  [[nodiscard]] virtual Handle send(HttpRequest request, CompletionFn done, ProgressFn progress = nullptr) = 0;
+  [[nodiscard]] virtual Handle send(HttpRequest request, CompletionFn done,
+                                    ProgressFn progress = nullptr) = 0;
 };
 
 }  // namespace qv

@@ -6,8 +6,10 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <map>
 
+#include "platform/net/url.h"
 #include "platform/system/console.h"
 
 namespace qv {
@@ -17,8 +19,14 @@ namespace {
 struct Pending {
   QNetworkReply* reply = nullptr;
   std::unique_ptr<QSaveFile> file;  // a download to 200, while it arrives
+  QUrl url;  // where the request goes now (the reply's own address already names a redirect's target)
   std::string downloadPath;
-  bool timedOut = false;
+  std::string body;         // the memory reply, or the kept prefix of a body that is not 200
+  int64_t received = 0;     // body bytes taken so far
+  int64_t maxBytes = 0;     // past this the transfer is aborted
+  QTimer* timer = nullptr;  // the time-out; restarted on progress when it is the stall time-out
+  bool stallTimer = false;
+  std::string abortedFor;  // why we aborted it ourselves: "timeout", "too large", "redirect"
   bool writeFailed = false;
   CompletionFn done;
   ProgressFn progress;
@@ -30,6 +38,10 @@ struct Pending {
       if (!file->open(QIODevice::WriteOnly)) writeFailed = true;
     }
     if (!writeFailed && !bytes.isEmpty() && file->write(bytes) != bytes.size()) writeFailed = true;
+  }
+
+  void moved() {
+    if (timer && stallTimer) timer->start();
   }
 };
 
@@ -72,13 +84,63 @@ std::string failureKind(QNetworkReply::NetworkError e, int status) {
   return status > 0 ? "" : "protocol";
 }
 
+// An address a request may go to: absolute https://, or http:// on a loopback host.
+bool allowedAddress(const QUrl& url) {
+  if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return false;
+  if (url.scheme() == "https") return true;
+  return url.scheme() == "http" && isLoopbackHost(url.host().toStdString());
+}
+
 }  // namespace
 
 struct QtHttpClient::Impl {
   QNetworkAccessManager nam;
   std::function<void(const std::string&)> console;
+  HttpLimits limits;
   std::map<uint64_t, Pending> pending;
   uint64_t nextId = 1;
+
+  // Aborts a transfer for `why`; the reply's finished signal then completes it.
+  static void abortFor(Pending& p, const char* why) {
+    if (p.abortedFor.empty()) p.abortedFor = why;
+    p.reply->abort();
+  }
+
+  // Takes the bytes that have arrived: into the file (a download answered 200), the memory body,
+  // or the kept prefix. False when the request was aborted for its size (`p` may be gone then).
+  bool take(uint64_t id) {
+    auto it = pending.find(id);
+    if (it == pending.end()) return false;
+    Pending& p = it->second;
+    QByteArray bytes = p.reply->readAll();
+    if (bytes.isEmpty()) return true;
+    p.moved();
+    p.received += bytes.size();
+    if (p.received > p.maxBytes) {
+      abortFor(p, "too large");
+      return false;
+    }
+    int status = statusOf(p.reply);
+    if (status == 200 && !p.downloadPath.empty()) {
+      p.write(bytes);
+    } else if (status == 200) {
+      p.body.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    } else {
+      size_t room = static_cast<size_t>(std::max<int64_t>(0, limits.errorBodyBytes - int64_t(p.body.size())));
+      p.body.append(bytes.constData(), std::min(room, static_cast<size_t>(bytes.size())));
+    }
+    return true;
+  }
+
+  // Whether a redirect from `from` to `to` stays within the rules: the same origin, and so
+  // never from https to http.
+  static bool redirectAllowed(const QUrl& from, const QUrl& to) {
+    auto port = [](const QUrl& u) {
+      return u.port(u.scheme().compare("https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+    };
+    return to.isValid() && from.scheme().compare(to.scheme(), Qt::CaseInsensitive) == 0 &&
+           from.host().compare(to.host(), Qt::CaseInsensitive) == 0 && port(from) == port(to);
+  }
 
   void log(const std::string& line) {
     if (console)
@@ -88,6 +150,9 @@ struct QtHttpClient::Impl {
   }
 
   void finish(uint64_t id) {
+    auto found = pending.find(id);
+    if (found == pending.end()) return;
+    if (found->second.abortedFor.empty()) take(id);
     auto it = pending.find(id);
     if (it == pending.end()) return;
     Pending p = std::move(it->second);
@@ -96,13 +161,13 @@ struct QtHttpClient::Impl {
     HttpResponse resp;
     QNetworkReply* r = p.reply;
     int status = statusOf(r);
-    std::string kind = p.timedOut ? "timeout" : failureKind(r->error(), status);
+    std::string kind = !p.abortedFor.empty() ? p.abortedFor : failureKind(r->error(), status);
     if (kind.empty()) {
       resp.status = status;
       if (p.downloadPath.empty() || status != 200) {
-        resp.body = r->readAll().toStdString();
+        resp.body = std::move(p.body);
       } else {
-        p.write(r->readAll());
+        p.write({});  // an empty image still lands as a file
         if (!p.writeFailed && p.file->commit()) {
           resp.downloadPath = p.downloadPath;
         } else {
@@ -147,15 +212,19 @@ struct QtHttpClient::Impl {
   }
 };
 
-QtHttpClient::QtHttpClient(std::function<void(const std::string&)> console) : impl_(std::make_shared<Impl>()) {
+QtHttpClient::QtHttpClient(std::function<void(const std::string&)> console, HttpLimits limits)
+    : impl_(std::make_shared<Impl>()) {
   impl_->console = std::move(console);
-  // Redirects are followed only where they keep the transport as safe (never https -> http).
-  impl_->nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+  impl_->limits = limits;
+  // Each redirect is checked in send(): the request carries the user's token or the envelope.
+  impl_->nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 QtHttpClient::~QtHttpClient() = default;
 
-int QtHttpClient::inFlight() const { return static_cast<int>(impl_->pending.size()); }
+int QtHttpClient::inFlight() const {
+  return static_cast<int>(impl_->pending.size());
+}
 
 Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn progress) {
   Impl* impl = impl_.get();
@@ -166,7 +235,7 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   });
 
   QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(request.url), QUrl::StrictMode);
-  if (!url.isValid() || url.isRelative() || (url.scheme() != "https" && url.scheme() != "http")) {
+  if (!allowedAddress(url)) {
     // Reported on the next turn of the loop, like every other completion.
     impl->log("http: request failed (bad address)");
     QTimer::singleShot(0, &impl->nam, [weak, id, done = std::move(done)] {
@@ -183,15 +252,18 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   }
 
   QNetworkRequest req(url);
+  req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
   bool hasContentType = false;
   for (auto& [name, value] : request.headers) {
     req.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    if (QByteArray::fromStdString(name).compare("content-type", Qt::CaseInsensitive) == 0) hasContentType = true;
+    if (QByteArray::fromStdString(name).compare("content-type", Qt::CaseInsensitive) == 0)
+      hasContentType = true;
   }
 
   QNetworkReply* reply;
   if (request.method == HttpRequest::Method::Post) {
-    if (!hasContentType) req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    if (!hasContentType)
+      req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     reply = impl->nam.post(req, QByteArray::fromStdString(request.body));
   } else {
     reply = impl->nam.get(req);
@@ -199,39 +271,55 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
 
   Pending& p = impl->pending[id];
   p.reply = reply;
+  p.url = url;
   p.done = std::move(done);
   p.progress = std::move(progress);
   p.downloadPath = request.downloadPath;
+  p.maxBytes = p.downloadPath.empty() ? impl->limits.maxReplyBytes : impl->limits.maxDownloadBytes;
 
   QObject::connect(reply, &QNetworkReply::finished, reply, [impl, id] { impl->finish(id); });
-  if (p.progress) {
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [impl, id](qint64 sent, qint64 total) {
-      auto it = impl->pending.find(id);
-      if (it == impl->pending.end() || total <= 0) return;
-      auto fn = it->second.progress;  // the callback may cancel the request
-      fn(sent, total);
-    });
-  }
-  if (!p.downloadPath.empty()) {
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [impl, id] {
-      auto it = impl->pending.find(id);
-      if (it == impl->pending.end()) return;
-      Pending& d = it->second;
-      if (statusOf(d.reply) != 200) return;  // kept in the reply; read as the body at the end
-      d.write(d.reply->readAll());
-    });
-  }
-  if (request.timeoutMs > 0) {
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, [impl, id] {
-      auto it = impl->pending.find(id);
-      if (it == impl->pending.end()) return;
-      it->second.timedOut = true;
-      it->second.reply->abort();  // emits finished
-    });
-    timer->start(static_cast<int>(std::min<int64_t>(request.timeoutMs, INT32_MAX)));
-  }
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [impl, id] { impl->take(id); });
+  // A length announced past the limit stops the transfer before its body comes.
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [impl, id] {
+    auto it = impl->pending.find(id);
+    if (it == impl->pending.end()) return;
+    QVariant length = it->second.reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > it->second.maxBytes)
+      Impl::abortFor(it->second, "too large");
+  });
+  QObject::connect(reply, &QNetworkReply::redirected, reply, [impl, id](const QUrl& target) {
+    auto it = impl->pending.find(id);
+    if (it == impl->pending.end()) return;
+    Pending& d = it->second;
+    QUrl to = d.url.resolved(target);
+    if (!allowedAddress(to) || !Impl::redirectAllowed(d.url, to)) {
+      Impl::abortFor(d, "redirect");
+      return;
+    }
+    d.url = to;
+    d.body.clear();
+    d.received = 0;
+    emit d.reply->redirectAllowed();
+  });
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [impl, id](qint64 sent, qint64 total) {
+    auto it = impl->pending.find(id);
+    if (it == impl->pending.end()) return;
+    it->second.moved();
+    if (!it->second.progress || total <= 0) return;
+    auto fn = it->second.progress;  // the callback may cancel the request
+    fn(sent, total);
+  });
+
+  auto* timer = new QTimer(reply);
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, reply, [impl, id] {
+    auto it = impl->pending.find(id);
+    if (it != impl->pending.end()) Impl::abortFor(it->second, "timeout");  // emits finished
+  });
+  p.timer = timer;
+  p.stallTimer = request.timeoutMs <= 0;
+  int64_t ms = p.stallTimer ? impl->limits.stallTimeoutMs : request.timeoutMs;
+  timer->start(static_cast<int>(std::clamp<int64_t>(ms, 1, INT32_MAX)));
   return handle;
 }
 

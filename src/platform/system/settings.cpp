@@ -31,6 +31,9 @@ constexpr Key kKeys[] = {
     {"documentsDir", "QV_DOCUMENTS_DIR", "--documents-dir"},
     {"cachesDir", "QV_CACHES_DIR", "--caches-dir"},
     {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir"},
+    {"requestTimeout", "QV_REQUEST_TIMEOUT", "--request-timeout"},
+    {"maxReplyBytes", "QV_MAX_REPLY_BYTES", "--max-reply-bytes"},
+    {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes"},
 };
 
 std::optional<std::string> processEnv(const std::string& name) {
@@ -62,7 +65,8 @@ Status fromFile(const std::string& path, bool mustExist, Raw& raw) {
     else if (it->is_number())
       raw[k.file] = toJsonText(*it);
     else
-      return Error{-1, std::string("the setting \"") + k.file + "\" in " + path + " must be a text or a number"};
+      return Error{-1,
+                   std::string("the setting \"") + k.file + "\" in " + path + " must be a text or a number"};
   }
   return {};
 }
@@ -162,6 +166,22 @@ Result<Settings> loadSettings(const SettingsSources& src) {
     if (!d || *d < 40 || *d > 1000)
       return Error{-1, "the setting keyboardHeight must be a number from 40 to 1000"};
     s.keyboardHeight = *d;
+  }
+  if (auto* v = get("requestTimeout"); v && !v->empty()) {
+    auto d = finiteNumber(*v);
+    if (!d || *d < 1 || *d > 3600)
+      return Error{-1, "the setting requestTimeout must be a number of seconds from 1 to 3600"};
+    s.httpLimits.stallTimeoutMs = static_cast<int64_t>(*d * 1000);
+  }
+  for (auto [key, field] : {std::pair{"maxReplyBytes", &HttpLimits::maxReplyBytes},
+                            std::pair{"maxDownloadBytes", &HttpLimits::maxDownloadBytes}}) {
+    auto* v = get(key);
+    if (!v || v->empty()) continue;
+    auto d = finiteNumber(*v);
+    if (!d || *d < 65536 || *d > 4.0e9 || *d != static_cast<double>(static_cast<int64_t>(*d)))
+      return Error{-1, std::string("the setting ") + key +
+                           " must be a whole number of bytes from 65536 to 4000000000"};
+    s.httpLimits.*field = static_cast<int64_t>(*d);
   }
   if (auto* v = get("documentsDir")) s.documentsDir = *v;
   if (auto* v = get("cachesDir")) s.cachesDir = *v;

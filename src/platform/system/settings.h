@@ -14,6 +14,12 @@
 //   documentsDir      QV_DOCUMENTS_DIR   --documents-dir D
 //   cachesDir         QV_CACHES_DIR      --caches-dir D
 //   resourcesDir      QV_RESOURCES_DIR   --resources-dir D
+//   requestTimeout    QV_REQUEST_TIMEOUT --request-timeout S seconds without a byte moving before a
+//                                                            request fails (30; a request's own
+//                                                            time-out, the poll's, is kept)
+//   maxReplyBytes     QV_MAX_REPLY_BYTES --max-reply-bytes N the largest reply body kept in memory
+//                                                            (8 MiB)
+//   maxDownloadBytes  QV_MAX_DOWNLOAD_BYTES --max-download-bytes N  the largest download (25 MiB)
 //
 // The file is QV_SETTINGS_FILE or --settings FILE, else "settings.json" in the XDG config
 // directory's "quorvine" folder (a missing default file is no error). Flags take "--name value" or
@@ -23,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/http_client.h"
 #include "platform/system/result.h"
 
 namespace qv {
@@ -36,7 +43,8 @@ struct Settings {
   std::optional<double> keyboardHeight;
   // Empty: the defaults. resourcesDir is the directory that holds the "assets" folder.
   std::string documentsDir, cachesDir, resourcesDir;
-  std::vector<std::string> rest;                      // command-line arguments not read here
+  HttpLimits httpLimits;          // the time-out and sizes above; the non-200 prefix is fixed
+  std::vector<std::string> rest;  // command-line arguments not read here
 };
 
 struct SettingsSources {

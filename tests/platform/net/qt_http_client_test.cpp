@@ -1,28 +1,27 @@
 // The Qt Network client against real servers on 127.0.0.1 (a port the system picks), one in a
 // thread of the test process; the Qt loop is spun until the completion arrives (bounded).
+#include "platform/net/qt_http_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-
-#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-#include "platform/net/qt_http_client.h"
 #include "platform/system/files.h"
 #include "support/temp_dir.h"
 
@@ -68,7 +67,8 @@ struct Server {
   std::unique_ptr<httplib::Server> svr;
   std::thread thread;
   int port = 0;
-  explicit Server(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>()) : svr(std::move(s)) {}
+  explicit Server(std::unique_ptr<httplib::Server> s = std::make_unique<httplib::Server>())
+      : svr(std::move(s)) {}
   void start() {
     port = svr->bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
@@ -97,7 +97,8 @@ struct HttpTest : ::testing::Test {
   // Sends and waits for the completion.
   HttpResponse exchange(HttpRequest req, ProgressFn progress = nullptr) {
     std::optional<HttpResponse> got;
-    Handle h = client.send(std::move(req), [&](const HttpResponse& r) { got = r; }, std::move(progress));
+    Handle h = client.send(
+        std::move(req), [&](const HttpResponse& r) { got = r; }, std::move(progress));
     EXPECT_TRUE(spinUntil([&] { return got.has_value(); })) << "no completion";
     return got.value_or(HttpResponse{});
   }
@@ -233,7 +234,8 @@ TEST_F(HttpTest, ACancelledRequestNeverCallsBack) {
     res.set_content("late", "text/plain");
     ++served;
   });
-  server.svr->Get("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  server.svr->Get(
+      "/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
   server.start();
   int calls = 0;
   Handle h = client.send(get(server.url("/slow")), [&](const HttpResponse&) { ++calls; });
@@ -294,6 +296,150 @@ TEST_F(HttpTest, TimeOutRefusalAndBadAddressAreNetworkFailuresLoggedByKindOnly) 
   }
 }
 
+// A request that names no time-out fails once nothing moves for the client's stall time-out,
+// while a slow transfer that keeps moving is not cut.
+TEST_F(HttpTest, TheDefaultTimeOutEndsAStalledRequestButNotAMovingOne) {
+  server.svr->Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+    gate.wait();
+    res.set_content("late", "text/plain");
+  });
+  server.svr->Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+    // Not a text type, which the server would compress and so hold back.
+    res.set_chunked_content_provider("image/jpeg", [](size_t offset, httplib::DataSink& sink) {
+      if (offset >= 6) {
+        sink.done();
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      sink.write("x", 1);
+      return true;
+    });
+  });
+  server.start();
+  HttpLimits limits;
+  limits.stallTimeoutMs = 300;
+  QtHttpClient quick(nullptr, limits);
+  std::optional<HttpResponse> got;
+  Handle h = quick.send(get(server.url("/silent")), [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_EQ(got->errorReason, "timeout");
+  got.reset();
+  h = quick.send(get(server.url("/trickle")), [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_TRUE(got->ok()) << got->errorReason;
+  EXPECT_EQ(got->body, "xxxxxx");
+}
+
+// Bodies past the limits abort the transfer, whether their length is announced or streamed; a body
+// whose status is not 200 is kept only as a prefix, and a download answered so leaves no file.
+TEST_F(HttpTest, RepliesAndDownloadsPastTheLimitsAreAbortedAndErrorBodiesCut) {
+  auto streamed = [](size_t size) {
+    return [size](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream",
+                                       [size](size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= size) {
+                                           sink.done();
+                                           return true;
+                                         }
+                                         std::string chunk(std::min<size_t>(4096, size - offset), 'b');
+                                         return sink.write(chunk.data(), chunk.size());
+                                       });
+    };
+  };
+  server.svr->Get("/sized/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(300000, 'a'), "application/json");
+  });
+  server.svr->Get("/streamed/big", streamed(300000));
+  server.svr->Get("/streamed/fits", streamed(90000));
+  server.svr->Get("/error", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content(std::string(90000, 'e'), "text/html");
+  });
+  server.start();
+  HttpLimits limits;
+  limits.maxReplyBytes = 100000;
+  limits.maxDownloadBytes = 200000;
+  limits.errorBodyBytes = 1000;
+  std::vector<std::string> lines;
+  QtHttpClient capped([&](const std::string& l) { lines.push_back(l); }, limits);
+  auto run = [&](HttpRequest req) {
+    std::optional<HttpResponse> got;
+    Handle h = capped.send(std::move(req), [&](const HttpResponse& r) { got = r; });
+    EXPECT_TRUE(spinUntil([&] { return got.has_value(); }));
+    return got.value_or(HttpResponse{});
+  };
+  for (const char* path : {"/sized/big", "/streamed/big"}) {
+    HttpResponse r = run(get(server.url(path)));
+    EXPECT_TRUE(r.networkError) << path;
+    EXPECT_EQ(r.errorReason, "too large") << path;
+    EXPECT_TRUE(r.body.empty());
+    HttpRequest d = get(server.url(path));
+    d.downloadPath = dir.file("big.jpg");
+    r = run(d);
+    EXPECT_EQ(r.errorReason, "too large") << path;
+    EXPECT_FALSE(files::exists(d.downloadPath)) << path;
+  }
+  HttpResponse r = run(get(server.url("/streamed/fits")));
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(r.body.size(), 90000u);
+
+  r = run(get(server.url("/error")));
+  EXPECT_FALSE(r.networkError);
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.body, std::string(1000, 'e'));
+  HttpRequest d = get(server.url("/error"));
+  d.downloadPath = dir.file("error.jpg");
+  r = run(d);
+  EXPECT_EQ(r.status, 500);
+  EXPECT_EQ(r.body.size(), 1000u);
+  EXPECT_FALSE(files::exists(d.downloadPath));
+  EXPECT_TRUE(files::list(dir.path()).empty());
+  EXPECT_EQ(lines, std::vector<std::string>(4, "http: request failed (too large)"));
+}
+
+// A redirect is followed within the request's origin only; one to another origin (here another
+// port) is refused before anything is sent there, and a plain http:// address is refused unless
+// its host is a loopback host.
+TEST_F(HttpTest, RedirectsStayWithinTheOriginAndPlainHttpOnLoopback) {
+  std::atomic<int> elsewhere{0};
+  Server other;
+  other.svr->Post("/api/api105.php", [&](const httplib::Request&, httplib::Response& res) {
+    ++elsewhere;
+    res.set_content(R"({"status":1})", "application/json");
+  });
+  other.start();
+  server.svr->Post("/away", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = 307;
+    res.set_header("Location", other.url("/api/api105.php"));
+  });
+  server.svr->Post("/here", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 307;
+    res.set_header("Location", "/api/api105.php");
+  });
+  std::string bodyHere;
+  server.svr->Post("/api/api105.php", [&](const httplib::Request& req, httplib::Response& res) {
+    bodyHere = req.body;
+    res.set_content(R"({"status":1})", "application/json");
+  });
+  server.start();
+  HttpRequest post;
+  post.method = HttpRequest::Method::Post;
+  post.body = "requestParameters=dG9rZW4=";
+  post.url = server.url("/away");
+  HttpResponse r = exchange(post);
+  EXPECT_TRUE(r.networkError);
+  EXPECT_EQ(r.errorReason, "redirect");
+  EXPECT_EQ(elsewhere.load(), 0);
+
+  post.url = server.url("/here");
+  r = exchange(post);
+  EXPECT_TRUE(r.ok()) << r.errorReason;
+  EXPECT_EQ(bodyHere, post.body);
+
+  for (const char* url : {"http://192.0.2.1/api/api105.php", "http://example.invalid/x", "ftp://127.0.0.1/x"})
+    EXPECT_EQ(exchange(get(url)).errorReason, "bad address") << url;
+}
+
 // A certificate and key for 127.0.0.1 that no authority signed.
 void makeSelfSigned(const std::string& certPath, const std::string& keyPath) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -304,8 +450,8 @@ void makeSelfSigned(const std::string& certPath, const std::string& keyPath) {
   X509_gmtime_adj(X509_getm_notAfter(x), 3600);
   X509_set_pubkey(x, key);
   X509_NAME* name = X509_get_subject_name(x);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
   X509_set_issuer_name(x, name);
   X509_sign(x, key, EVP_sha256());
   FILE* f = std::fopen(certPath.c_str(), "w");

@@ -77,6 +77,20 @@ TEST_F(SettingsTest, NoBuiltInServiceAndAMissingDefaultFileIsFine) {
   EXPECT_FALSE(load({}, dir.file("bad.json")).ok());
 }
 
+TEST_F(SettingsTest, RequestTimeOutAndSizeLimitsHaveDefaultsAndCanBeSet) {
+  auto s = load({});
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s->httpLimits.stallTimeoutMs, 30000);
+  EXPECT_EQ(s->httpLimits.maxReplyBytes, 8 << 20);
+  EXPECT_EQ(s->httpLimits.maxDownloadBytes, 25 << 20);
+  env["QV_MAX_REPLY_BYTES"] = "1000000";
+  s = load({"--request-timeout", "2.5", "--max-download-bytes=50000000"});
+  ASSERT_TRUE(s.ok()) << s.error().message;
+  EXPECT_EQ(s->httpLimits.stallTimeoutMs, 2500);
+  EXPECT_EQ(s->httpLimits.maxReplyBytes, 1000000);
+  EXPECT_EQ(s->httpLimits.maxDownloadBytes, 50000000);
+}
+
 TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
   const std::vector<std::string> bad[] = {
       {"--service", "http://chat.example.com"},  // plain http off loopback
@@ -88,6 +102,9 @@ TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
       {"--window-scale", "2x"},
       {"--keyboard-height", "0"},
       {"--keyboard-height", "tall"},
+      {"--request-timeout", "0"},
+      {"--max-reply-bytes", "1000"},
+      {"--max-download-bytes", "2.5e7x"},
       {"--service"},  // no value
   };
   for (const auto& args : bad) {
