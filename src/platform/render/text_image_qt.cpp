@@ -5,6 +5,8 @@
 #include <QTextOption>
 #include <cmath>
 
+#include "platform/render/run_breaks.h"
+
 namespace qv {
 
 namespace {
@@ -55,6 +57,11 @@ std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
   tl->font = fontFor(spec.font, spec.size);
   QString text = QString::fromStdString(spec.text);
   text.replace('\n', QChar::LineSeparator);
+  RunBreaks breaks;
+  if (spec.wrapWidth > 0) {
+    breaks = breakLongRuns(text);
+    text = std::move(breaks.text);
+  }
   tl->layout = std::make_unique<QTextLayout>(text, tl->font);
   QTextOption opt;
   opt.setWrapMode(spec.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -72,6 +79,7 @@ std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
     // A line is only laid out once it has a width; an unwrapped one gets room for any text and
     // is narrowed to the widest line below.
     line.setLineWidth(spec.wrapWidth > 0 ? spec.wrapWidth : kUnwrappedWidth);
+    if (spec.wrapWidth > 0) fillPastInsertedBreak(line, breaks, spec.wrapWidth);
     line.setPosition(QPointF(0, y));
     y += line.height();
     maxW = std::max(maxW, line.naturalTextWidth());
