@@ -25,6 +25,8 @@ class ServiceProcess {
   bool running() const { return port_ > 0; }
   int port() const { return port_; }
   std::string baseAddress() const;
+  // The service's SQLite file (to read what a test's requests changed).
+  std::string databasePath() const { return dir_.file("service.sqlite"); }
   // What the service wrote to its error output so far.
   std::string errors();
 

@@ -11,7 +11,11 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
   transitions_ = std::make_unique<Transitions>(host.loop());
   scenes_ = std::make_unique<SceneManager>(host.stage(), host.loop(), *transitions_, console);
   native_ = std::make_unique<NativeUI>(host.stage(), host.loop(), host.profile().keyboardHeight);
-  http_ = std::make_unique<QtHttpClient>(console, settings.httpLimits);
+  auto http = std::make_unique<QtHttpClient>(console, settings.httpLimits);
+  // A close waits (a little) for the requests the exit handler sends.
+  exitWork_ = host.setExitWork(
+      [http = http.get()] { return [http, mark = http->mark()] { return http->inFlightSince(mark) > 0; }; });
+  http_ = std::move(http);
   device_ = options.deviceIdFile.empty() ? std::make_unique<Device>(host.profile())
                                          : std::make_unique<Device>(host.profile(), options.deviceIdFile);
   credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()
@@ -25,6 +29,7 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
 }
 
 Runtime::~Runtime() {
+  exitWork_.cancel();
   scenes_.reset();
   http_.reset();
   frame_.reset();

@@ -31,6 +31,7 @@ class Runtime {
   CredentialsStore& credentials() { return *credentials_; }
 
  private:
+  Handle exitWork_;  // the host's wait for the requests of the exit handler
   std::unique_ptr<Transitions> transitions_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<NativeUI> native_;

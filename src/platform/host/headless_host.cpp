@@ -1,8 +1,11 @@
 #include "platform/host/headless_host.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 
+#include "platform/host/exit_signals.h"
 #include "platform/host/qt_loop_driver.h"
+#include "platform/host/status_bar.h"
 #include "platform/render/painter.h"
 
 namespace qv {
@@ -10,11 +13,14 @@ namespace qv {
 HeadlessHost::HeadlessHost(const HostOptions& options) : CoreHost(options, false) {}
 
 HeadlessHost::~HeadlessHost() {
+  signals_.reset();
   driver_.reset();
 }
 
 void HeadlessHost::start() {
-  if (!core_.clock.isManual() && !driver_) driver_ = std::make_unique<QtLoopDriver>(core_.loop, nullptr);
+  if (core_.clock.isManual() || driver_) return;
+  driver_ = std::make_unique<QtLoopDriver>(core_.loop, nullptr);
+  signals_ = std::make_unique<ExitSignals>([this] { close(); });
 }
 
 int HeadlessHost::run() {
@@ -24,11 +30,15 @@ int HeadlessHost::run() {
 }
 
 void HeadlessHost::quit(int code) {
+  quitCode_ = code;
   QCoreApplication::exit(code);
 }
 
 QImage HeadlessHost::render() const {
-  return renderStage(core_.stage, QSize(core_.profile.screenWidthPx, core_.profile.screenHeightPx));
+  QImage img = renderStage(core_.stage, QSize(core_.profile.screenWidthPx, core_.profile.screenHeightPx));
+  QPainter p(&img);
+  paintStatusBar(p, core_.profile, QRectF(img.rect()));
+  return img;
 }
 
 bool HeadlessHost::snapshot(const std::string& path, std::string* error) {

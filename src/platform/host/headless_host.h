@@ -5,6 +5,7 @@
 // the stage and system events through systemEvent(). Web views are scripted (scriptedWebViews()).
 #include <QImage>
 #include <memory>
+#include <optional>
 
 #include "platform/host/host_core.h"
 #include "platform/native/scripted_web_view.h"
@@ -12,6 +13,7 @@
 namespace qv {
 
 class QtLoopDriver;
+class ExitSignals;
 
 class HeadlessHost final : public CoreHost {
  public:
@@ -26,14 +28,18 @@ class HeadlessHost final : public CoreHost {
   // The same views, for a test to script their pages.
   ScriptedWebViews& scriptedWebViews() { return webViews_; }
 
-  // The stage as the phone's screen shows it, at the screen's pixel size.
+  // The stage as the phone's screen shows it (under the status bar), at the screen's pixel size.
   QImage render() const;
+  // The code quit() was last called with, if it was (tests).
+  std::optional<int> quitCode() const { return quitCode_; }
   // Delivers a system event to the app's listener, as the platform would.
   void systemEvent(const std::string& type) { core_.systemEvent(type); }
 
  private:
   std::unique_ptr<QtLoopDriver> driver_;
   ScriptedWebViews webViews_;
+  std::unique_ptr<ExitSignals> signals_;
+  std::optional<int> quitCode_;
 };
 
 }  // namespace qv

@@ -29,6 +29,37 @@ HostCore::HostCore(const HostOptions& o)
   stage.setVisibleBounds(area.visible);
 }
 
+void HostCore::close(const std::function<void()>& quit) {
+  if (closing) {
+    exitWait.cancel();
+    quit();
+    return;
+  }
+  closing = true;
+  std::function<bool()> busy = exitWork->fn ? exitWork->fn() : nullptr;
+  systemEvent("applicationExit");
+  if (!busy || !busy()) {
+    quit();
+    return;
+  }
+  const int64_t deadline = loop.nowMs() + kExitWaitMs;
+  exitWait = loop.every(10, [this, busy, deadline, quit](int) {
+    if (busy() && loop.nowMs() < deadline) return;
+    auto end = quit;  // cancelling drops this callback
+    exitWait.cancel();
+    end();
+  });
+}
+
+Handle CoreHost::setExitWork(ExitWorkFn fn) {
+  auto& work = core_.exitWork;
+  work->fn = std::move(fn);
+  const uint64_t generation = ++work->generation;
+  return Handle([weak = std::weak_ptr<HostCore::ExitWork>(work), generation] {
+    if (auto w = weak.lock(); w && w->generation == generation) w->fn = nullptr;
+  });
+}
+
 CoreHost::CoreHost(const HostOptions& options, bool widgets) : core_(withApplication(options, widgets)) {}
 
 namespace {

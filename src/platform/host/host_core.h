@@ -16,6 +16,8 @@ struct HostCore {
   HostCore& operator=(const HostCore&) = delete;
 
   void systemEvent(const std::string& type) { onSystemEvent(type); }
+  // Host::close, ending with `quit`.
+  void close(const std::function<void()>& quit);
 
   DeviceProfile profile;
   std::unique_ptr<Clock> ownClock;
@@ -24,6 +26,14 @@ struct HostCore {
   ContentArea area;
   Stage stage;
   Slot<const std::string&> onSystemEvent;
+  // The exit work, shared with the Handle that keeps it set (a later set's handle clears it).
+  struct ExitWork {
+    ExitWorkFn fn;
+    uint64_t generation = 0;
+  };
+  std::shared_ptr<ExitWork> exitWork = std::make_shared<ExitWork>();
+  bool closing = false;
+  Handle exitWait;  // looks at the exit work while a close waits
 };
 
 // A host over a HostCore: the accessors every host answers from its core. Makes the Qt
@@ -37,6 +47,10 @@ class CoreHost : public Host {
   const ContentArea& contentArea() const override { return core_.area; }
   const DeviceProfile& profile() const override { return core_.profile; }
   Handle setSystemEventHandler(SystemEventFn fn) override { return core_.onSystemEvent.set(std::move(fn)); }
+  Handle setExitWork(ExitWorkFn fn) override;
+  void close() override {
+    core_.close([this] { quit(0); });
+  }
 
  protected:
   CoreHost(const HostOptions& options, bool widgets);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/host/key_names.h"
+#include "platform/host/status_bar.h"
 #include "platform/render/painter.h"
 
 namespace qv {
@@ -57,6 +58,8 @@ void PhoneWidget::paintEvent(QPaintEvent*) {
     p.translate(shakeOffset_, 0);
   }
   paintStage(p, core_.stage, QRectF(rect()));
+  p.resetTransform();
+  paintStatusBar(p, core_.profile, QRectF(rect()));
 }
 
 void PhoneWidget::delivered() {
@@ -219,8 +222,13 @@ void PhoneWidget::changeEvent(QEvent* e) {
 }
 
 void PhoneWidget::closeEvent(QCloseEvent* e) {
-  core_.systemEvent("applicationExit");
   e->accept();
+  if (onClose) {
+    onClose();
+  } else {
+    core_.systemEvent("applicationExit");
+  }
+  delivered();
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
-// The widget of the window host: paints the stage over its whole area and turns the mouse, a
+// The widget of the window host: paints the stage over its whole area, the status bar band over
+// it, and turns the mouse, a
 // touch screen, keys, input-method text and window state changes into the engine's events.
 // Pinching with a mouse: while Ctrl is held during a press, a second finger (touch id
 // kMirrorTouchId) follows the mouse mirrored about the window's centre; it begins when the press
@@ -21,6 +22,8 @@ class PhoneWidget final : public QWidget {
 
   // Called after every event the widget delivered, so that the host can schedule a frame.
   std::function<void()> onDelivered;
+  // Called when the window is closed (null: the exit event alone).
+  std::function<void()> onClose;
   // A brief sideways shake of the content.
   void shake();
   // Content coordinates of a widget position.

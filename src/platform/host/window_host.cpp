@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/host/exit_signals.h"
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_loop_driver.h"
 #include "platform/media/vibration.h"
@@ -22,11 +23,15 @@ WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
     return contentToTarget(core_.stage, QRectF(widget_->rect()))
         .mapRect(QRectF(b.xMin, b.yMin, b.width(), b.height()));
   });
+  widget_->onClose = [this] { close(); };
+  // The program ends when the close's exit work is done, not when the window goes.
+  QApplication::setQuitOnLastWindowClosed(false);
   Vibrator::instance().setListener([this] { shake(); });
 }
 
 WindowHost::~WindowHost() {
   Vibrator::instance().setListener(nullptr);
+  signals_.reset();
   driver_.reset();
   webViews_.reset();
   widget_.reset();
@@ -44,6 +49,7 @@ void WindowHost::start() {
   if (!driver_) {
     driver_ = std::make_unique<QtLoopDriver>(core_.loop, [this] { widget_->update(); });
     widget_->onDelivered = [this] { driver_->poke(); };
+    if (!core_.clock.isManual()) signals_ = std::make_unique<ExitSignals>([this] { close(); });
   }
   widget_->show();
   widget_->raise();

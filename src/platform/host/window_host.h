@@ -2,7 +2,8 @@
 // The window host: a Qt widget that plays the phone's screen at a window scale. The mouse and a
 // touch screen become touches, physical keys and input-method text become key events (Escape is
 // the Android back key), minimising and restoring the window suspend and resume the app, and
-// closing it exits. A vibration shakes the content briefly.
+// closing it closes the app (Host::close: the window goes, the program ends once the exit work is
+// done). A vibration shakes the content briefly.
 #include <memory>
 
 #include "platform/host/host_core.h"
@@ -14,6 +15,7 @@ namespace qv {
 class QtLoopDriver;
 class PhoneWidget;
 class QtWebViews;
+class ExitSignals;
 
 class WindowHost final : public CoreHost {
  public:
@@ -41,6 +43,7 @@ class WindowHost final : public CoreHost {
   std::unique_ptr<PhoneWidget> widget_;
   std::unique_ptr<QtLoopDriver> driver_;
   std::unique_ptr<QtWebViews> webViews_;
+  std::unique_ptr<ExitSignals> signals_;
 };
 
 }  // namespace qv

@@ -226,6 +226,15 @@ int QtHttpClient::inFlight() const {
   return static_cast<int>(impl_->pending.size());
 }
 
+uint64_t QtHttpClient::mark() const {
+  return impl_->nextId;
+}
+
+int QtHttpClient::inFlightSince(uint64_t mark) const {
+  auto from = impl_->pending.lower_bound(mark);
+  return static_cast<int>(std::distance(from, impl_->pending.end()));
+}
+
 Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn progress) {
   Impl* impl = impl_.get();
   uint64_t id = impl->nextId++;

@@ -25,6 +25,10 @@ class QtHttpClient final : public HttpClient {
 
   // Number of requests in flight (tests, diagnostics).
   int inFlight() const;
+  // A mark of the requests sent so far, and the number of those sent after it still in flight (the
+  // requests an exit handler posts).
+  uint64_t mark() const;
+  int inFlightSince(uint64_t mark) const;
 
   struct Impl;
 

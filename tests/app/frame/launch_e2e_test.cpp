@@ -18,6 +18,7 @@
 #include "app/signin/saved_login.h"
 #include "platform/host/headless_host.h"
 #include "platform/net/qt_http_client.h"
+#include "platform/store/database.h"
 #include "platform/system/codecs.h"
 #include "platform/system/console.h"
 #include "platform/system/json.h"
@@ -91,6 +92,18 @@ TEST(LaunchEndToEndTest, ASeededUsersSavedSignInStartsTheClientThroughBothPhases
   EXPECT_EQ(frame.poll.globalPollEnabled, 1);
   EXPECT_TRUE(test::spinUntil([&] { return frame.poll.activeUserCountGlobal > 0; }, kWaitMs))
       << "no poll reply was taken";
+
+  // Closing the app sends enableSystemNotifications, and the program ends once it is answered
+  // (the request was cancelled by the end of the loop before).
+  client.host().close();
+  ASSERT_TRUE(test::spinUntil([&] { return client.host().quitCode().has_value(); }, kWaitMs));
+  auto serviceDb = Database::open(service.databasePath());
+  ASSERT_TRUE(serviceDb) << serviceDb.error().message;
+  auto st = serviceDb->prepare("SELECT notifications_enabled FROM users WHERE username = 'demo'");
+  ASSERT_TRUE(st);
+  auto q = st->query();
+  ASSERT_TRUE(q.step().value());
+  EXPECT_EQ(q.json(0), 1);
 }
 
 }  // namespace
