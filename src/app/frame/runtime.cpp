@@ -21,6 +21,7 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
   credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()
                                                         ? CredentialsStore::standard()
                                                         : CredentialsStore(options.credentialsDir));
+  credentials_->tighten();
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
                                settings, *device_, *credentials_, Directories::instance(), notifications_,
                                SoundPlayer::instance(), Vibrator::instance(), host.webViews(), console});

@@ -40,6 +40,16 @@ Status CredentialsStore::write(const std::string& name, const nlohmann::json& do
   return s;
 }
 
+void CredentialsStore::tighten() {
+  struct stat st;
+  if (::lstat(dir_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  ::chmod(dir_.c_str(), 0700);
+  for (const std::string& name : files::list(dir_)) {
+    std::string path = dir_ + "/" + name;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::chmod(path.c_str(), 0600);
+  }
+}
+
 bool CredentialsStore::remove(const std::string& name) {
   if (!validName(name)) return false;
   return files::remove(dir_ + "/" + name);

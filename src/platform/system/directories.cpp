@@ -1,7 +1,6 @@
 #include "platform/system/directories.h"
 
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <QDir>
@@ -17,10 +16,14 @@ std::string standard(QStandardPaths::StandardLocation loc, const char* leaf) {
   return QDir(base).filePath("quorvine").toStdString();
 }
 
-// Makes the directory (mode 0700) when it is missing; an existing one costs a single stat.
+// Makes the directory (mode 0700) when it is missing, and takes the group's and others' rights
+// from one that has them; an existing private one costs a single stat.
 void makePrivateDir(const std::string& p) {
   struct stat st;
-  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if ((st.st_mode & 077) != 0) ::chmod(p.c_str(), st.st_mode & 0700);
+    return;
+  }
   QDir().mkpath(QString::fromStdString(p));
   ::chmod(p.c_str(), 0700);
 }
@@ -58,6 +61,8 @@ std::string Directories::path(BaseDir dir) {
   return documents_;
 }
 
-std::string Directories::pathFor(const std::string& file, BaseDir dir) { return path(dir) + "/" + file; }
+std::string Directories::pathFor(const std::string& file, BaseDir dir) {
+  return path(dir) + "/" + file;
+}
 
 }  // namespace qv

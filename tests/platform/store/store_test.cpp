@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -77,8 +78,8 @@ TEST_F(StoreTest, JsonScalarsBindWithTheirOwnTypeAndReadBack) {
     ASSERT_TRUE(q.step().value());
     EXPECT_EQ(q.json(0), v);
     EXPECT_EQ(q.json(0).type(), v.type() == nlohmann::json::value_t::number_unsigned
-                                     ? nlohmann::json::value_t::number_integer
-                                     : v.type());
+                                    ? nlohmann::json::value_t::number_integer
+                                    : v.type());
   }
   // Lists and records are not column values.
   auto q = insert.query();
@@ -86,6 +87,26 @@ TEST_F(StoreTest, JsonScalarsBindWithTheirOwnTypeAndReadBack) {
   auto r = q.run();
   EXPECT_FALSE(r.ok());
   EXPECT_NE(r.error().message.find("parameter 1"), std::string::npos);
+}
+
+// A database file is the user's alone: made 0600 whatever the umask, and made 0600 again when it
+// was left open to others.
+TEST(StoreFileTest, DatabaseFilesAreReadableByTheUserAlone) {
+  test::TempDir dir;
+  mode_t old = ::umask(0);
+  auto made = Database::open(dir.file("user.sqlite"));
+  ::umask(old);
+  ASSERT_TRUE(made);
+  ASSERT_TRUE(made->exec("CREATE TABLE t(a)").ok());
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("user.sqlite").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::chmod(dir.file("user.sqlite").c_str(), 0644), 0);
+  auto again = Database::open(dir.file("user.sqlite"));
+  ASSERT_TRUE(again);
+  ASSERT_EQ(::stat(dir.file("user.sqlite").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(again->exec("INSERT INTO t VALUES (1)").ok()) << "the file is still the same database";
 }
 
 TEST_F(StoreTest, ErrorsComeBackWithSqliteMessage) {
@@ -110,7 +131,8 @@ TEST_F(StoreTest, ErrorsComeBackWithSqliteMessage) {
 
 TEST_F(StoreTest, EachUseStartsCleanAfterTheGuard) {
   auto insert = db.prepare("INSERT INTO t(a, b) VALUES(?, ?)").value();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(insert.execute({int64_t{i}, std::string("v") + char('0' + i)}).ok());
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(insert.execute({int64_t{i}, std::string("v") + char('0' + i)}).ok());
   auto all = db.prepare("SELECT a FROM t ORDER BY a").value();
   {
     auto q = all.query();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/system/credentials.h"
+#include "platform/system/directories.h"
 #include "support/temp_dir.h"
 
 namespace qv {
@@ -72,6 +73,33 @@ TEST(CredentialsTest, DocumentsAreReadableByTheUserAlone) {
   EXPECT_EQ(modeOf(dir.file("credentials/userData.json")), 0600u);
   EXPECT_TRUE(store.remove("userData.json"));
   EXPECT_FALSE(store.read("userData.json"));
+}
+
+// Rights widened since the store was written (by hand, a copy, an old version) are taken back at
+// start, as are those of a data directory.
+TEST(CredentialsTest, LooseModesAreTightenedAtStart) {
+  test::TempDir dir;
+  ASSERT_TRUE(files::makeDirectory(dir.file("credentials")));
+  ASSERT_TRUE(files::write(dir.file("credentials/userData.json"), R"({"token":"t"})").ok());
+  ASSERT_TRUE(files::write(dir.file("credentials/lastLogin.json"), "{}").ok());
+  ASSERT_EQ(::chmod(dir.file("credentials").c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(dir.file("credentials/userData.json").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir.file("credentials/lastLogin.json").c_str(), 0666), 0);
+  CredentialsStore(dir.file("credentials")).tighten();
+  EXPECT_EQ(modeOf(dir.file("credentials")), 0700u);
+  EXPECT_EQ(modeOf(dir.file("credentials/userData.json")), 0600u);
+  EXPECT_EQ(modeOf(dir.file("credentials/lastLogin.json")), 0600u);
+  CredentialsStore(dir.file("none")).tighten();  // no store yet: nothing is made
+  EXPECT_FALSE(files::exists(dir.file("none")));
+
+  Directories& d = Directories::instance();
+  const std::string before = d.path(BaseDir::Caches);
+  ASSERT_TRUE(files::makeDirectory(dir.file("data")));
+  ASSERT_EQ(::chmod(dir.file("data").c_str(), 0755), 0);
+  d.setCaches(dir.file("data"));
+  EXPECT_EQ(d.path(BaseDir::Caches), dir.file("data"));
+  d.setCaches(before);
+  EXPECT_EQ(modeOf(dir.file("data")), 0700u);
 }
 
 TEST(CredentialsTest, NamesThatCouldLeaveTheDirectoryAreRefused) {
