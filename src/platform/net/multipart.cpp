@@ -48,18 +48,14 @@ Result<MultipartBody> MultipartBuilder::build() const {
     b += "Content-Disposition: form-data; name=\"" + headerSafe(p.name) + "\"";
     if (p.path.empty()) {
       b += "\r\n\r\n";
-      if (p.value.find(boundary_) != std::string::npos)
-        return Error{-1, "the boundary occurs in field \"" + p.name + "\""};
+      if (p.value.find(boundary_) != std::string::npos) return Error{-1, "the boundary occurs in field \"" + p.name + "\""};
       b += p.value;
     } else {
       auto data = files::read(p.path);
-      if (!data)
-        return Error{data.error().code,
-                     "cannot read the file of part \"" + p.name + "\": " + data.error().message};
+      if (!data) return Error{data.error().code, "cannot read the file of part \"" + p.name + "\": " + data.error().message};
       b += "; filename=\"" + headerSafe(p.fileName) + "\"\r\n";
       b += "Content-Type: " + headerSafe(p.mimeType) + "\r\n\r\n";
-      if (data->find(boundary_) != std::string::npos)
-        return Error{-1, "the boundary occurs in file part \"" + p.name + "\""};
+      if (data->find(boundary_) != std::string::npos) return Error{-1, "the boundary occurs in file part \"" + p.name + "\""};
       b += *data;
     }
     b += "\r\n";

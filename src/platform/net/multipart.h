@@ -31,7 +31,7 @@ class MultipartBuilder {
 
  private:
   struct Part {
-    std::string name, value;               // a field
+    std::string name, value;             // a field
     std::string path, mimeType, fileName;  // a file (path not empty)
   };
   std::string boundary_;
