@@ -49,7 +49,7 @@ void applyLaunchData(Frame& frame, const json& data) {
         frame.platform.loop.clock().wallSeconds() - static_cast<int64_t>(std::floor(*seconds));
   }
   if (const json* cursor = member(data, "lastUserUpdateID")) {
-    if (auto id = storeInteger(*cursor)) frame.poll.lastUserUpdateID = *id;
+    if (auto id = storeInteger(*cursor); id && *id >= 0) frame.poll.lastUserUpdateID = *id;
   }
 
   GlobalUser& user = frame.session.globalUser;

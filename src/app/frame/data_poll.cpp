@@ -22,9 +22,10 @@ namespace {
 
 constexpr int kInboxUserListLimit = 100;
 
-// Takes a counter or cursor from the reply only when it holds a whole number there.
+// Takes a counter or cursor from the reply only when it holds a non-negative whole number there
+// (the service refuses a poll that sends a negative cursor back).
 void take(int64_t& target, const json& value) {
-  if (auto n = storeInteger(value)) target = *n;
+  if (auto n = storeInteger(value); n && *n >= 0) target = *n;
 }
 
 // The room the reply names; anything but a text names none.

@@ -22,6 +22,13 @@ void open(Frame& frame, const std::string& name, const nlohmann::json& params, b
 void sceneOpen(Frame& frame, const std::string& sceneName, const nlohmann::json& params, OpenFlags flags) {
   bool isBackward = flags.backward;
   auto& history = frame.navigation.sceneHistory;
+  // A name nobody registered, or the screen that shows (or is sliding in), makes no move: the
+  // history stays as it is.
+  const SceneManager& scenes = frame.platform.scenes;
+  if (!scenes.isRegistered(sceneName) || scenes.currentSceneName() == sceneName) {
+    open(frame, sceneName, params, isBackward, flags.instant);
+    return;
+  }
   if (sceneName == kMainScene) {
     history.clear();
     isBackward = true;

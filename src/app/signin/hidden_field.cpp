@@ -74,12 +74,14 @@ void CursorBlink::blinkCursor() {
 
 void PasswordMask::keystroke(const std::string& text) {
   if (text.empty()) {
+    reveal_.cancel();  // nothing is left to mask: the placeholder may show
     mirror_->setText("");
   } else if (text.size() > held_.size()) {
     std::string rest = withoutLastCharacter(text);
     mirror_->setText(stars(rest.size()) + text.substr(rest.size()));
     reveal_ = loop_.after(kPasswordRevealMs, [this] { remask(); });
   } else {
+    reveal_.cancel();  // every character shows masked already
     mirror_->setText(stars(text.size()));
   }
   held_ = text;

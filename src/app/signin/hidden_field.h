@@ -81,7 +81,8 @@ class CursorBlink {
 // A text longer than the held one shows one "*" per byte of all but its last character, then
 // that character as typed; 500 ms later (unless another keystroke restarted the wait) the mirror
 // text becomes one "*" per byte of the held password, unless it already ends in a "*" with no
-// cursor suffix. An empty text shows nothing; any other text (a deletion) one "*" per byte.
+// cursor suffix. An empty text shows nothing; any other text (a deletion) one "*" per byte. Either
+// drops a pending wait, so nothing is written over the placeholder a released empty box shows.
 class PasswordMask {
  public:
   PasswordMask(EventLoop& loop, std::shared_ptr<Text> mirror) : loop_(loop), mirror_(std::move(mirror)) {}

@@ -226,9 +226,14 @@ void LoginForm::loginRequest(json fields) {
 void LoginForm::loginListener(const HttpResponse& response) {
   if (handedOver_) return;
   hideCustomLoadingIndicator(frame_);
-  std::optional<ServiceReply> reply = ServiceReply::of(response);
-  if (!reply) {
+  if (response.networkError) {  // nothing shown: the user may simply send again
     submitGuard_ = 0;
+    return;
+  }
+  std::optional<ServiceReply> reply = ServiceReply::of(response);
+  if (!reply) {  // a body that is not JSON: a failed login like any other without status 1
+    submitGuard_ = 0;
+    displayServerError(frame_, "login", kUnusableReply);
     return;
   }
   if (!reply->ok() || !isPlainUserId(reply->at("userid"))) {

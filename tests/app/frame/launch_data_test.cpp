@@ -50,6 +50,8 @@ TEST_F(LaunchDataTest, TheClockTheCursorAndTheProfileAreTaken) {
   applyLaunchData(frame, {{"serverTimestamp", "soon"}, {"lastUserUpdateID", "x"}});
   EXPECT_EQ(frame.session.serverTimeDifference, 90);
   EXPECT_EQ(frame.poll.lastUserUpdateID, 812);
+  applyLaunchData(frame, {{"lastUserUpdateID", -1}});
+  EXPECT_EQ(frame.poll.lastUserUpdateID, 812) << "a negative cursor is not taken";
 }
 
 TEST_F(LaunchDataTest, TargetingDataIsMergedAndAdSettingsTakeOnlyNumbers) {

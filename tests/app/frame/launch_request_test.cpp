@@ -245,6 +245,23 @@ TEST_F(LaunchScreenTest, APhaseWithoutAUsableReplyIsAskedAgainLaterAndNoSecretIs
   }
 }
 
+// A reply whose data nests 150,000 deep overflowed the stack when it was copied; it is a reply
+// that is not JSON, asked again later.
+TEST_F(LaunchScreenTest, AReplyNestedTooDeepIsAskedAgainLater) {
+  saveSignIn();
+  openLaunch();
+  auto sent = launchRequests();
+  ASSERT_EQ(sent.size(), 1u);
+  const std::string deep = std::string(150000, '[') + std::string(150000, ']');
+  h.http().respond(
+      sent[0], 200,
+      R"({"status":1,"launchMode":"chatroomList","launchType":"1","data":{"userData":)" + deep + "}}");
+  h.advance(kLaunchRetryDelayMs);
+  EXPECT_EQ(h.currentScreen(), "launch");
+  ASSERT_EQ(launchRequests().size(), 2u);
+  EXPECT_EQ(h.requestJson(launchRequests()[1])["launchType"], 1);
+}
+
 TEST_F(LaunchScreenTest, TheRetryEndsWithTheLaunchScreen) {
   saveSignIn();
   openLaunch();

@@ -58,6 +58,23 @@ TEST_F(NavigationTest, BackReturnsToTheEntryBelowWithItsParameters) {
   EXPECT_EQ(f().navigation.sceneHistory[0].parameters, (json{{"n", 1}}));
 }
 
+// Only a move that happens is recorded: after a double tap one Back leaves the screen, and a
+// screen nobody registered leaves no entry behind.
+TEST_F(NavigationTest, AnOpenThatMovesNowhereRecordsNothing) {
+  sceneOpen(f(), "A");
+  sceneOpen(f(), "B");
+  sceneOpen(f(), "B");  // the second tap, while B slides in
+  h.advance(200);
+  sceneOpen(f(), "B");  // and once it shows
+  sceneOpen(f(), "notRegistered");
+  h.advance(200);
+  EXPECT_EQ(historyNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(h.currentScreen(), "B");
+  sceneBack(f());
+  h.advance(200);
+  EXPECT_EQ(h.currentScreen(), "A");
+}
+
 TEST_F(NavigationTest, ForwardBackwardAndInstantMoves) {
   sceneOpen(f(), "A");
   EXPECT_GT(startX("A"), 0) << "forward comes in from the right";

@@ -111,6 +111,27 @@ TEST_F(DataPollTest, WhatAReplyLacksStaysAsItWas) {
   EXPECT_EQ(f().poll.lastUserUpdateID, 300);
   EXPECT_EQ(count("chatroomMessages"), 0);
   EXPECT_EQ(f().poll.globalCurrentChatroom, "Lobby");
+
+  // Only non-negative whole numbers are taken: a -1 cursor made the next poll a refusal, and the
+  // refusal signed the user out.
+  for (json bad : {json(-1), json("-5"), json(2.5), json(-0.5), json(1e300)}) {
+    reply = {{"status", 1},
+             {"currentChatroom", "Lobby"},
+             {"activeUserCount", bad},
+             {"onlineFriendsCount", bad},
+             {"lastPrivateMessagePollID", bad},
+             {"lastUserUpdateID", bad},
+             {"chatroomdata", {{"usercount", bad}, {"chatroomsLastID", bad}}}};
+    processPollResponse(f(), reply.dump());
+    EXPECT_EQ(f().poll.chatroomUserCountGlobal, 5) << bad;
+    EXPECT_EQ(f().poll.activeUserCountGlobal, 6) << bad;
+    EXPECT_EQ(f().poll.onlineFriendsCountGlobal, 7) << bad;
+    EXPECT_EQ(f().poll.lastChatroomID, 100) << bad;
+    EXPECT_EQ(f().poll.lastPrivateMessageID, 200) << bad;
+    EXPECT_EQ(f().poll.lastUserUpdateID, 300) << bad;
+  }
+  processPollResponse(f(), json({{"status", 1}, {"lastUserUpdateID", 0}}).dump());
+  EXPECT_EQ(f().poll.lastUserUpdateID, 0) << "0 is a cursor";
 }
 
 TEST_F(DataPollTest, ARoomChangeWhileTheMainScreenShowsTakesOnlyTheRoom) {

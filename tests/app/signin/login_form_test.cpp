@@ -109,6 +109,20 @@ TEST_F(LoginFormTest, TheReturnKeysLeadFromNameToPasswordAndSendOnce) {
   EXPECT_EQ(h.app().findText("Logging In"), nullptr);
   h.app().pressKey("enter");
   EXPECT_EQ(logins(), 3);
+
+  // A reply that is not JSON (an error page with status 200, a value nested too deep) is a failed
+  // login, not silence.
+  for (const std::string& body :
+       {std::string("<html><body>Service unavailable</body></html>"),
+        R"({"status":1,"userid":7,"data":)" + std::string(150000, '[') + std::string(150000, ']') + "}"}) {
+    h.http().respond(h.http().count() - 1, 200, body);
+    EXPECT_EQ(h.app().findText("Logging In"), nullptr);
+    EXPECT_EQ(alertTitle(), "Login Error");
+    EXPECT_NE(alertText(), "");
+    closeAlert();
+    h.app().pressKey("enter");
+  }
+  EXPECT_EQ(logins(), 5);
 }
 
 TEST_F(LoginFormTest, APasswordIsMaskedAsItIsTyped) {
@@ -153,6 +167,9 @@ TEST_F(LoginFormTest, DeletingThePasswordSendsTheDigestOfTheEmptyText) {
   EXPECT_EQ(form().passwordMirror()->text(), "");
   h.app().pressKey("back");  // lowers the form and releases the field
   EXPECT_EQ(form().passwordMirror()->text(), "Password") << "the placeholder on release";
+  h.advance(1000);
+  EXPECT_EQ(form().passwordMirror()->text(), "Password")
+      << "the wait of the typed keys writes nothing over it";
   tap("Login", form().view().get());
   ASSERT_EQ(logins(), 1);
   EXPECT_EQ(h.requestJson(h.http().count() - 1)["password"], md5Hex(""));
