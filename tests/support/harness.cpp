@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/render/painter.h"
 #include "platform/system/console.h"
 
 namespace qv::test {
@@ -144,6 +145,11 @@ QString actualPathFor(const QString& expected) {
   }
   QFile::remove(actualFile);  // a stale picture of an earlier failure
   return ::testing::AssertionSuccess();
+}
+
+QImage HeadlessApp::renderStageOnly() const {
+  const DeviceProfile& p = host_->profile();
+  return renderStage(host_->stage(), QSize(p.screenWidthPx, p.screenHeightPx));
 }
 
 }  // namespace qv::test

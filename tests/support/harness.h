@@ -61,8 +61,11 @@ class HeadlessApp {
   DisplayObject* find(const std::string& nameOrText) const;
   Text* findText(const std::string& text) const;
 
-  // The screen's picture at its pixel size.
+  // The screen's picture at its pixel size (the status bar band over the top, as the phone shows it).
   QImage render() const { return host_->render(); }
+  // The stage alone at the screen's pixel size, without the status bar (for pictures of what the
+  // painter and the widgets draw up there).
+  QImage renderStageOnly() const;
   bool renderPng(const std::string& path) const { return host_->snapshot(path); }
 
  private:

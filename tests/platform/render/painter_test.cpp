@@ -141,7 +141,7 @@ TEST(PainterGolden, EveryObjectKindAndFill) {
   badge->setFillColor(rgb(220, 30, 30));
   s.overlayLayer()->insert(badge);
 
-  EXPECT_TRUE(test::comparePng(app.render(), test::goldenPath("render_every_kind.png")));
+  EXPECT_TRUE(test::comparePng(app.renderStageOnly(), test::goldenPath("render_every_kind.png")));
 }
 
 TEST_F(PixelStage, AlphaMultipliesDownTheTree) {

@@ -157,7 +157,7 @@ TEST(WidgetPicturesTest, EachWidgetAtRest) {
     Fields fields;
     p.build(app, ui, *group, fields);
     app.advance(1000);  // everything at rest (the spinners stand at a whole turn)
-    QImage img = app.render();
+    QImage img = app.renderStageOnly();
     QRect cut(pixelFor(app, p.area.xMin, p.area.yMin), pixelFor(app, p.area.xMax, p.area.yMax));
     EXPECT_TRUE(test::comparePng(img.copy(cut), test::goldenPath(std::string("widgets/") + p.name + ".png"),
                                  8, 0.002));
