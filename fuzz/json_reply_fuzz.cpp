@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reply) return 0;
   const qv::Json& r = *reply;
   if (auto it = r.find("status"); it != r.end() && it->is_number()) (void)it->get<double>();
-  if (auto it = r.find("failureReason"); it != r.end() && it->is_string()) (void)it->get_ref<const std::string&>();
+  if (auto it = r.find("failureReason"); it != r.end() && it->is_string())
+    (void)it->get_ref<const std::string&>();
   if (auto it = r.find("data"); it != r.end() && it->is_array())
     for (const auto& row : *it) (void)row.is_object();
   auto again = qv::parseJson(qv::toJsonText(r));

@@ -3,7 +3,6 @@
 // the body as it stands or is put as `data` into a reply of the right shape. Nothing may crash or
 // trip a sanitizer (a deep value once overflowed the stack); a reply that is not usable leaves the
 // launch screen asking again, and a refusal opens `login`.
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "app/frame/launch_scene.h"
 #include "app/signin/saved_login.h"
 #include "platform/system/json.h"
+#include "qt_app.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -33,20 +33,10 @@ int lastLaunchRequest(qv::test::AppHarness& h) {
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  (void)app;
-  return 0;
-}
+void qv::fuzz::ready() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const uint8_t mode = size > 0 ? data[0] : 0;
-  std::string_view rest(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
+  const auto [mode, rest] = qv::fuzz::split(data, size);
 
   qv::test::AppHarness h;
   qv::app::Frame& frame = h.frame();

@@ -8,7 +8,6 @@
 //     may be missing, of its right type, or of any other type.
 // Nothing may crash or trip a sanitizer, a refusal must stop the poll and open `login`, and the
 // store must stay readable and intact.
-#include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,11 +16,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame/data_poll.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
 #include "platform/system/json.h"
+#include "qt_app.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -217,17 +218,21 @@ struct World {
       h.addScreen(name);
     h.signIn(7);
     Frame& f = h.frame();
-    f.globalDB.emplace(qv::Database::openInMemory().value());
-    f.globalFileDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
     if (!qv::app::createLocalSchema(f)) std::abort();
-    int* told = new int(0);  // the screens' calls only count
-    f.globalMainSceneLoadNewData = f.globalMessageThreadLoadNewData = f.globalChatroomListLoadNewData =
-        f.globalMessagingInboxLoadNewData = [told] { ++*told; };
+    // The screens' calls only count.
+    for (auto* slot :
+         {&f.screenSlots.globalMainSceneLoadNewData, &f.screenSlots.globalMessageThreadLoadNewData,
+          &f.screenSlots.globalChatroomListLoadNewData, &f.screenSlots.globalMessagingInboxLoadNewData})
+      handles.push_back(slot->set([this] { ++told; }));
   }
+  int told = 0;
+  std::vector<qv::Handle> handles;
 
   // Every table answers a query, and the database is intact.
   void checkStore() {
-    qv::Database& db = *h.frame().globalDB;
+    qv::Database& db = *h.frame().store.globalDB;
     for (const char* table : kTables) {
       auto st = db.prepare(std::string("SELECT COUNT(*) FROM ") + table);
       if (!st) std::abort();
@@ -255,19 +260,8 @@ World& world() {
 
 }  // namespace
 
-// Qt stays up to the end of the process, so the font configuration it loaded is still held when the
-// leak check runs at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Kept to the end of the process: tearing Qt down in the exit handlers is not safe.
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  (void)app;
+void qv::fuzz::ready() {
   world();
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -275,11 +269,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Frame& f = w.h.frame();
   Bytes b(data, size);
   const uint8_t mode = b.next();
-  f.launchRequestCompleted = mode & 1;
-  f.lastPrivateMessageID = (mode & 2) != 0 ? 0 : 1000;
+  f.session.launchRequestCompleted = mode & 1;
+  f.poll.lastPrivateMessageID = (mode & 2) != 0 ? 0 : 1000;
   f.platform.scenes.gotoScene(kScreens[(mode >> 2) & 3]);
   w.h.settle();
-  f.globalPollEnabled = 1;
+  f.poll.globalPollEnabled = 1;
 
   std::string body;
   switch ((mode >> 4) % 3) {
@@ -302,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reply) {
     auto status = reply->find("status");
     bool refused = status == reply->end() || !status->is_number() || *status != 1;
-    if (refused && (f.globalPollEnabled != 0 || w.h.currentScreen() != "login")) std::abort();
+    if (refused && (f.poll.globalPollEnabled != 0 || w.h.currentScreen() != "login")) std::abort();
   }
   w.checkStore();
   return 0;
