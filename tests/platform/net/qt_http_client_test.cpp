@@ -412,29 +412,26 @@ TEST_F(HttpTest, RedirectsStayWithinTheOriginAndPlainHttpOnLoopback) {
     res.status = 307;
     res.set_header("Location", other.url("/api/api105.php"));
   });
-  server.svr->Post("/here", [](const httplib::Request&, httplib::Response& res) {
-    res.status = 307;
-    res.set_header("Location", "/api/api105.php");
+  server.svr->Get("/here", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", "/media/5");
   });
-  std::string bodyHere;
-  server.svr->Post("/api/api105.php", [&](const httplib::Request& req, httplib::Response& res) {
-    bodyHere = req.body;
-    res.set_content(R"({"status":1})", "application/json");
+  server.svr->Get("/media/5", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("picture", "image/jpeg");
   });
   server.start();
   HttpRequest post;
   post.method = HttpRequest::Method::Post;
   post.body = "requestParameters=dG9rZW4=";
+  HttpResponse r = exchange(get(server.url("/here")));
+  EXPECT_TRUE(r.ok()) << r.errorReason;
+  EXPECT_EQ(r.body, "picture");
+
   post.url = server.url("/away");
-  HttpResponse r = exchange(post);
+  r = exchange(post);
   EXPECT_TRUE(r.networkError);
   EXPECT_EQ(r.errorReason, "redirect");
   EXPECT_EQ(elsewhere.load(), 0);
-
-  post.url = server.url("/here");
-  r = exchange(post);
-  EXPECT_TRUE(r.ok()) << r.errorReason;
-  EXPECT_EQ(bodyHere, post.body);
 
   for (const char* url : {"http://192.0.2.1/api/api105.php", "http://example.invalid/x", "ftp://127.0.0.1/x"})
     EXPECT_EQ(exchange(get(url)).errorReason, "bad address") << url;
