@@ -16,7 +16,7 @@ namespace {
 
 void BM_LoadImageCached(benchmark::State& state) {
   test::AppHarness h;
-  (void)files::write(Directories::instance().pathFor("u1_thumb.jpg", BaseDir::Caches), "jpeg");
+  (void)files::write(h.directories().pathFor("u1_thumb.jpg", BaseDir::Caches), "jpeg");
   for (auto _ : state) benchmark::DoNotOptimize(app::loadImage(h.frame(), "u1", "thumb"));
 }
 BENCHMARK(BM_LoadImageCached);

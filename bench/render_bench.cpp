@@ -30,12 +30,18 @@ namespace {
 
 constexpr int kRows = 25;  // eight objects a row: 200 objects
 
+// The benchmark's directories: the avatar is written to and read from the temporary one.
+Directories& dirs() {
+  static Directories d;
+  return d;
+}
+
 std::string writeAvatar() {
   QImage img(64, 64, QImage::Format_ARGB32);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) img.setPixel(x, y, qRgba(x * 4, y * 4, 128, 255 - (x + y)));
   std::string name = "bench-avatar.png";
-  img.save(QString::fromStdString(Directories::instance().pathFor(name, BaseDir::Temporary)));
+  img.save(QString::fromStdString(dirs().pathFor(name, BaseDir::Temporary)));
   return name;
 }
 
@@ -55,7 +61,7 @@ struct Screen {
       auto bg = Rect::make(0, 0, 320, 22);
       bg->setFill(Paint::gradient(rgb(240, 240, 240), rgb(210, 210, 215)));
       row->insert(bg);
-      auto img = Image::make(avatar, BaseDir::Temporary, 20, 20);
+      auto img = Image::make(dirs(), avatar, BaseDir::Temporary, 20, 20);
       img->setPosition(12, 11);
       if (i % 2) img->setTint(Paint::solid(rgb(255, 200, 150)));
       row->insert(img);

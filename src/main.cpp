@@ -73,7 +73,8 @@ int run(int argc, char** argv) {
     qv::consoleLine("quorvine: " + *bad);
     return 2;
   }
-  qv::applyDirectories(*settings);
+  qv::Directories dirs;
+  qv::applyDirectories(*settings, dirs);
   if (settings->serviceBase.empty())
     qv::consoleLine("quorvine: no service address is set (--service URL or QV_SERVICE); requests will fail");
 
@@ -85,7 +86,7 @@ int run(int argc, char** argv) {
   std::unique_ptr<qv::Host> host =
       flags.headless ? qv::makeHeadlessHost(hostOptions) : qv::makeWindowHost(hostOptions);
 
-  auto runtime = std::make_unique<qv::app::Runtime>(*host, *settings);
+  auto runtime = std::make_unique<qv::app::Runtime>(*host, *settings, dirs);
 
   qv::Handle snapshot;
   if (!flags.snapshot.empty()) {

@@ -51,10 +51,9 @@ AppHarness::AppHarness(HttpClient& network, const std::string& serviceBase, cons
       native_(std::make_unique<NativeUI>(app_.stage(), app_.loop(), profile.keyboardHeight)),
       dir_(std::make_unique<QTemporaryDir>()) {
   const std::string root = dir_->path().toStdString();
-  auto& dirs = Directories::instance();
-  dirs.setDocuments(root + "/documents");
-  dirs.setCaches(root + "/caches");
-  dirs.setTemporary(root + "/tmp");
+  dirs_.setDocuments(root + "/documents");
+  dirs_.setCaches(root + "/caches");
+  dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = serviceBase;
   settings_.deviceProfile = profile.deviceKind;
   device_ = std::make_unique<Device>(profile, root + "/documents/deviceId.txt");
@@ -62,7 +61,7 @@ AppHarness::AppHarness(HttpClient& network, const std::string& serviceBase, cons
   SoundPlayer::instance().setOutputEnabled(false);
   platform_.reset(new app::Platform{
       app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(), *native_, network, settings_,
-      *device_, *credentials_, dirs, notifications_, SoundPlayer::instance(), Vibrator::instance(),
+      *device_, *credentials_, dirs_, notifications_, SoundPlayer::instance(), Vibrator::instance(),
       app_.host().webViews(), [](const std::string& line) { consoleLine(line); }});
   frame_ = std::make_unique<app::Frame>(*platform_);
 }
@@ -89,11 +88,11 @@ void AppHarness::start() {
 }
 
 std::string AppHarness::documentsPath(const std::string& name) const {
-  return Directories::instance().pathFor(name, BaseDir::Documents);
+  return platform_->directories.pathFor(name, BaseDir::Documents);
 }
 
 std::string AppHarness::cachesPath(const std::string& name) const {
-  return Directories::instance().pathFor(name, BaseDir::Caches);
+  return platform_->directories.pathFor(name, BaseDir::Caches);
 }
 
 void AppHarness::writeDocument(const std::string& name, const std::string& text) const {

@@ -60,6 +60,8 @@ class AppHarness {
   NativeUI& native() { return *native_; }
   // The scripted web views the app's views are made by (make a page navigate or finish loading).
   ScriptedWebViews& webViews() { return app_.host().scriptedWebViews(); }
+  // The test's own documents, caches and temporary directories (resources: the installed assets).
+  Directories& directories() { return dirs_; }
   SceneManager& scenes() { return app_.scenes(); }
 
   // Throws the frame away and builds a fresh one on the same platform (a "new process" on the
@@ -109,6 +111,7 @@ class AppHarness {
   std::unique_ptr<NativeUI> native_;
   std::unique_ptr<QTemporaryDir> dir_;
   Settings settings_;
+  Directories dirs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<CredentialsStore> credentials_;
   std::unique_ptr<app::Platform> platform_;

@@ -8,14 +8,14 @@ namespace qv::test {
 LiveClient::LiveClient(const std::string& root, const std::string& service) {
   HostOptions o;  // the machine's clock
   host_ = std::make_unique<HeadlessHost>(o);
-  auto& dirs = Directories::instance();
-  dirs.setDocuments(root + "/documents");
-  dirs.setCaches(root + "/caches");
-  dirs.setTemporary(root + "/tmp");
+  dirs_.setDocuments(root + "/documents");
+  dirs_.setCaches(root + "/caches");
+  dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = service;
   SoundPlayer::instance().setOutputEnabled(false);
   runtime_ = std::make_unique<app::Runtime>(
-      *host_, settings_, app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials"});
+      *host_, settings_, dirs_,
+      app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials"});
 }
 
 LiveClient::~LiveClient() {

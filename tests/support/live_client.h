@@ -31,6 +31,7 @@ class LiveClient {
  private:
   std::unique_ptr<HeadlessHost> host_;
   Settings settings_;
+  Directories dirs_;
   std::unique_ptr<app::Runtime> runtime_;
 };
 

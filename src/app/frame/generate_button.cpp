@@ -12,8 +12,8 @@ constexpr float kLabelGap = 2;
 constexpr float kExtraWidth = 34;  // icon, the gaps beside it and the right margin
 }  // namespace
 
-GroupPtr generateButton(FontOffset& f, const std::string& font, const std::string& imageName,
-                        const std::string& label) {
+GroupPtr generateButton(Directories& dirs, FontOffset& f, const std::string& font,
+                        const std::string& imageName, const std::string& label) {
   auto group = Group::make();
   group->name = "generatedButton";
 
@@ -26,7 +26,7 @@ GroupPtr generateButton(FontOffset& f, const std::string& font, const std::strin
   body->setStroke(Paint::solid(rgb(10, 10, 10)), 1);
   group->insert(body);
 
-  auto icon = Image::make("assets/" + imageName, BaseDir::Resources, kIcon, kIcon);
+  auto icon = Image::make(dirs, "assets/" + imageName, BaseDir::Resources, kIcon, kIcon);
   icon->setReferencePoint(Anchor::TopLeft);
   icon->setPosition(kIconLeft, (kHeight - kIcon) / 2);
   group->insert(icon);
@@ -38,7 +38,7 @@ GroupPtr generateButton(FontOffset& f, const std::string& font, const std::strin
 }
 
 GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label) {
-  return generateButton(frame.look._f, frame.look.fontStandard, imageName, label);
+  return generateButton(frame.platform.directories, frame.look._f, frame.look.fontStandard, imageName, label);
 }
 
 }  // namespace qv::app

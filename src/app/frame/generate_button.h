@@ -12,9 +12,9 @@ class Frame;
 
 // A group of, back to front: the rounded grey body (30 high, label width + 34 wide, its top-left
 // at the group's 0,0), the icon "assets/" + imageName (25 by 25) and the embossed white label in
-// `font` 14, placed with `f`.
-GroupPtr generateButton(FontOffset& f, const std::string& font, const std::string& imageName,
-                        const std::string& label);
+// `font` 14, placed with `f`; the icon is found through `dirs`.
+GroupPtr generateButton(Directories& dirs, FontOffset& f, const std::string& font,
+                        const std::string& imageName, const std::string& label);
 // The same in the frame's `fontStandard`, placed with its `_f`.
 GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label);
 

@@ -15,8 +15,8 @@ constexpr float kLogoGap = 4;          // the logo's left edge, right of the arr
 constexpr float kTitleGap = 2;         // the title's left edge, right of the back area
 constexpr float kRightIconInset = 20;  // a right icon's centre, left of its slot's right edge
 
-std::shared_ptr<Image> icon(const std::string& file, float size, float cx, float cy) {
-  auto img = Image::make(file, BaseDir::Resources, size, size);
+std::shared_ptr<Image> icon(Frame& frame, const std::string& file, float size, float cx, float cy) {
+  auto img = Image::make(frame.platform.directories, file, BaseDir::Resources, size, size);
   img->setPosition(cx, cy);  // an image's reference point is its centre
   return img;
 }
@@ -31,7 +31,7 @@ std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& fram
   bg->setFill(frame.look.headerBackgroundColor);
   attachHeaderButtonRule(*bg, HeaderButtonSide::Right, frame.look.headerBackgroundColor,
                          Paint::solid(frame.look.headerSelectedButtonBackgroundColor), spec.action);
-  auto img = icon(spec.image, spec.iconSize, slotRight - kRightIconInset, top + kHeaderBarHeight / 2);
+  auto img = icon(frame, spec.image, spec.iconSize, slotRight - kRightIconInset, top + kHeaderBarHeight / 2);
   return {bg, img};
 }
 
@@ -73,10 +73,11 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
                          frame.look.headerBackgroundColor,
                          Paint::solid(frame.look.headerSelectedButtonBackgroundColor), std::move(back));
   float arrowCentre = screen.left + kArrowSize / 2;
-  h.titlebarBackButtonArrowImage = icon("assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
+  h.titlebarBackButtonArrowImage =
+      icon(frame, "assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
   h.titlebarBackButtonArrowImage->name = "titlebarBackButtonArrowImage";
   h.titlebarBackButtonImage =
-      icon("assets/quorvineLogo.png", kLogoSize, arrowCentre + kLogoGap + kLogoSize / 2, middle - 1);
+      icon(frame, "assets/quorvineLogo.png", kLogoSize, arrowCentre + kLogoGap + kLogoSize / 2, middle - 1);
   h.titlebarBackButtonImage->name = "titlebarBackButtonImage";
   h.headerBackButtonContainer->insert(h.titlebarBackButtonBackground);
   h.headerBackButtonContainer->insert(h.titlebarBackButtonArrowImage);
@@ -111,11 +112,11 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
   return h;
 }
 
-void showMenuLinesInBackArea(StandardHeader& header) {
+void showMenuLinesInBackArea(Frame& frame, StandardHeader& header) {
   header.titlebarBackButtonBackground->setTouchListener(nullptr);
   const auto& arrow = header.titlebarBackButtonArrowImage;
-  auto lines =
-      Image::make("assets/androidLinesWhite.png", BaseDir::Resources, arrow->width(), arrow->height());
+  auto lines = Image::make(frame.platform.directories, "assets/androidLinesWhite.png", BaseDir::Resources,
+                           arrow->width(), arrow->height());
   lines->name = "titlebarMenuLinesImage";
   lines->setPosition(arrow->x(), arrow->y());
   Group& area = *header.headerBackButtonContainer;

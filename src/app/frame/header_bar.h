@@ -56,7 +56,7 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
 
 // The main screen's look of the back area: the menu-lines icon ("titlebarMenuLinesImage") in place
 // of the back arrow, and the area reacts to no touch. The launch and sign-in screens use it.
-void showMenuLinesInBackArea(StandardHeader& header);
+void showMenuLinesInBackArea(Frame& frame, StandardHeader& header);
 
 // The embossed header title `text`, centred on the bar with its left edge at `left`.
 std::shared_ptr<Text> makeHeaderTitle(Frame& frame, const std::string& text, float left);

@@ -1,6 +1,5 @@
 #include "app/frame/image_cache.h"
 
-#include "platform/system/directories.h"
 #include "platform/system/files.h"
 
 namespace qv::app {
@@ -26,12 +25,12 @@ std::string imageCacheFileName(std::string_view mediaId, std::string_view kind) 
   return name;
 }
 
-bool isCached(const std::string& fileName) {
-  return files::exists(Directories::instance().pathFor(fileName, BaseDir::Caches));
+bool isCached(Directories& dirs, const std::string& fileName) {
+  return files::exists(dirs.pathFor(fileName, BaseDir::Caches));
 }
 
-int64_t getCacheSize() {
-  const std::string dir = Directories::instance().path(BaseDir::Caches);
+int64_t getCacheSize(Directories& dirs) {
+  const std::string dir = dirs.path(BaseDir::Caches);
   int64_t total = 0;
   for (const std::string& name : files::list(dir)) {
     int64_t n = files::size(dir + "/" + name);
@@ -40,8 +39,8 @@ int64_t getCacheSize() {
   return total;
 }
 
-void clearCache() {
-  const std::string dir = Directories::instance().path(BaseDir::Caches);
+void clearCache(Directories& dirs) {
+  const std::string dir = dirs.path(BaseDir::Caches);
   for (const std::string& name : files::list(dir)) files::remove(dir + "/" + name);
 }
 

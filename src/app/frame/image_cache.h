@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/directories.h"
+
 namespace qv::app {
 
 // The media id that stands for "no picture" (never fetched).
@@ -22,12 +24,12 @@ bool isValidMediaId(std::string_view mediaId);
 // "highResThumb", id + ".jpg" for every other kind (the full picture). The id must be valid.
 std::string imageCacheFileName(std::string_view mediaId, std::string_view kind);
 
-// Whether `fileName` is present in the caches directory.
-bool isCached(const std::string& fileName);
+// Whether `fileName` is present in the caches directory of `dirs`.
+bool isCached(Directories& dirs, const std::string& fileName);
 
 // Total size in bytes of the files in the caches directory.
-int64_t getCacheSize();
+int64_t getCacheSize(Directories& dirs);
 // Deletes every file in the caches directory: pictures, the players' audio and video, ad images.
-void clearCache();
+void clearCache(Directories& dirs);
 
 }  // namespace qv::app

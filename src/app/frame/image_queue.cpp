@@ -59,7 +59,7 @@ void downloadImage(Frame& frame, size_t index) {
   request.method = HttpRequest::Method::Get;
   request.url = downloadAddress(frame, e);
   // The same directory the display's Image objects read from.
-  request.downloadPath = Directories::instance().pathFor(e.imagefilename, BaseDir::Caches);
+  request.downloadPath = frame.platform.directories.pathFor(e.imagefilename, BaseDir::Caches);
   s.downloads[index];  // in flight until downloadEnded takes it out
   Handle h = frame.platform.http.send(
       std::move(request), [&frame, index](const HttpResponse& r) { downloadEnded(frame, index, r); });
@@ -97,11 +97,13 @@ ImageSource loadImage(Frame& frame, const std::string& mediaId, const std::strin
   if (!isValidMediaId(mediaId))
     return {kDownloadPlaceholder, BaseDir::Resources, ImageState::Downloading, std::nullopt};
   std::string fileName = imageCacheFileName(mediaId, kind);
-  if (isCached(fileName)) return {fileName, BaseDir::Caches, ImageState::Cached, std::nullopt};
+  if (isCached(frame.platform.directories, fileName))
+    return {fileName, BaseDir::Caches, ImageState::Cached, std::nullopt};
   queueImageDownload(frame, mediaId, fileName, kind);
   if (kind == "highResThumb") {
     std::string thumb = imageCacheFileName(mediaId, "thumb");
-    if (isCached(thumb)) return {thumb, BaseDir::Caches, ImageState::Downloading, std::nullopt};
+    if (isCached(frame.platform.directories, thumb))
+      return {thumb, BaseDir::Caches, ImageState::Downloading, std::nullopt};
   }
   return {kDownloadPlaceholder, BaseDir::Resources, ImageState::Downloading, std::move(fileName)};
 }
@@ -166,7 +168,7 @@ void replaceDownloadedImages(Frame& frame, const std::string& mediaId, const std
     Group* group = placeholder->parent();
     const float w = placeholder->width(), h = placeholder->height();
     const Point topLeft = placeholder->localTransform().map({0, 0});
-    auto image = Image::make(fileName, BaseDir::Caches, w, h);
+    auto image = Image::make(frame.platform.directories, fileName, BaseDir::Caches, w, h);
     image->name = placeholder->name;
     image->setStroke(Paint::solid(r.strokeColor.value_or(rgb(0, 0, 0, 50))), placeholder->strokeWidth());
     image->setReferencePoint(Anchor::TopLeft);

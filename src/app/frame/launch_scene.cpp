@@ -95,7 +95,7 @@ void LaunchScene::create(const json&) {
   o.title = "Connecting";
   StandardHeader header = buildStandardHeader(frame(), view(), std::move(o));
   // The left area is no button here, and shows the menu lines where the back arrow would be.
-  showMenuLinesInBackArea(header);
+  showMenuLinesInBackArea(frame(), header);
 }
 
 void LaunchScene::enter(const json& params) {

@@ -54,7 +54,8 @@ void showCustomLoadingIndicator(Frame& frame, std::optional<std::string> label, 
   spinner->name = "loadingIndicatorSpinner";
   group->insert(spinner);
 
-  auto logo = Image::make("assets/quorvineLogo.png", BaseDir::Resources, kLogoSize, kLogoSize);
+  auto logo = Image::make(frame.platform.directories, "assets/quorvineLogo.png", BaseDir::Resources,
+                          kLogoSize, kLogoSize);
   logo->name = "loadingIndicatorLogo";
   logo->setPosition(cx, kSpinnerTop + kSpinnerSize / 2 - 1);
   logo->setAlpha(0.8f);

@@ -6,7 +6,7 @@
 
 namespace qv::app {
 
-Runtime::Runtime(Host& host, const Settings& settings, Options options) {
+Runtime::Runtime(Host& host, const Settings& settings, Directories& dirs, Options options) {
   auto console = [](const std::string& line) { consoleLine(line); };
   transitions_ = std::make_unique<Transitions>(host.loop());
   scenes_ = std::make_unique<SceneManager>(host.stage(), host.loop(), *transitions_, console);
@@ -16,14 +16,15 @@ Runtime::Runtime(Host& host, const Settings& settings, Options options) {
   exitWork_ = host.setExitWork(
       [http = http.get()] { return [http, mark = http->mark()] { return http->inFlightSince(mark) > 0; }; });
   http_ = std::move(http);
-  device_ = options.deviceIdFile.empty() ? std::make_unique<Device>(host.profile())
-                                         : std::make_unique<Device>(host.profile(), options.deviceIdFile);
+  device_ = std::make_unique<Device>(host.profile(), options.deviceIdFile.empty()
+                                                         ? dirs.pathFor("deviceId.txt", BaseDir::Documents)
+                                                         : options.deviceIdFile);
   credentials_ = std::make_unique<CredentialsStore>(options.credentialsDir.empty()
-                                                        ? CredentialsStore::standard()
+                                                        ? CredentialsStore::standard(dirs)
                                                         : CredentialsStore(options.credentialsDir));
   credentials_->tighten();
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
-                               settings, *device_, *credentials_, Directories::instance(), notifications_,
+                               settings, *device_, *credentials_, dirs, notifications_,
                                SoundPlayer::instance(), Vibrator::instance(), host.webViews(), console});
   frame_ = std::make_unique<Frame>(*platform_);
   registerScreens(*frame_);

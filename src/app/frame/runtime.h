@@ -18,8 +18,10 @@ class Runtime {
     std::string deviceIdFile;
     std::string credentialsDir;
   };
-  Runtime(Host& host, const Settings& settings, Options options);
-  Runtime(Host& host, const Settings& settings) : Runtime(host, settings, Options{}) {}
+  // `dirs` are the program's directories (the settings' ones applied).
+  Runtime(Host& host, const Settings& settings, Directories& dirs, Options options);
+  Runtime(Host& host, const Settings& settings, Directories& dirs)
+      : Runtime(host, settings, dirs, Options{}) {}
   // Screens and requests go before the frame they were built on, the frame before the rest.
   ~Runtime();
   Runtime(const Runtime&) = delete;

@@ -73,7 +73,8 @@ void LoginForm::build() {
   view_->setPosition(f.look.screen.right, 0);
   baseY_ = 0;
 
-  auto logo = Image::make("assets/largeLogo.png", BaseDir::Resources, kLogoSize, kLogoSize);
+  auto logo =
+      Image::make(f.platform.directories, "assets/largeLogo.png", BaseDir::Resources, kLogoSize, kLogoSize);
   logo->setReferencePoint(Anchor::TopLeft);
   logo->setPosition(0, logoTop(f));
   view_->insert(logo);

@@ -24,8 +24,8 @@ constexpr const char* kStorePageBase = "market://details?id=";
 constexpr float kGap = 10;
 const Color kWhite = rgb(255, 255, 255);
 
-std::shared_ptr<Image> imageAt(const std::string& file, float size, float left, float top) {
-  auto img = Image::make(file, BaseDir::Resources, size, size);
+std::shared_ptr<Image> imageAt(Frame& frame, const std::string& file, float size, float left, float top) {
+  auto img = Image::make(frame.platform.directories, file, BaseDir::Resources, size, size);
   img->setReferencePoint(Anchor::TopLeft);
   img->setPosition(left, top);
   return img;
@@ -67,7 +67,7 @@ void LoginScene::createHeader() {
   options.title = "General Chat";
   StandardHeader h = buildStandardHeader(frame(), view(), std::move(options));
   // The main screen's look: the menu lines in place of the back arrow, and nothing reacts.
-  showMenuLinesInBackArea(h);
+  showMenuLinesInBackArea(frame(), h);
 }
 
 void LoginScene::createChatPreview() {
@@ -99,7 +99,7 @@ void LoginScene::createWelcomeScreen() {
   welcome_ = Group::make();
   welcome_->name = "welcomeScreen";
 
-  auto logo = imageAt("assets/largeLogo.png", 128, middle - 64, s.top + 75);
+  auto logo = imageAt(frame(), "assets/largeLogo.png", 128, middle - 64, s.top + 75);
   welcome_->insert(logo);
   auto text = Text::make("Welcome to Quorvine!", 0, 0, frame().look.fontStandard, 25);
   text->setColor(kWhite);
@@ -123,7 +123,7 @@ void LoginScene::createUpdateScreen() {
   updatePage_ = Group::make();
   updatePage_->name = "updateScreen";
 
-  auto logo = imageAt("assets/largeLogo.png", 90, s.left + kGap, top);
+  auto logo = imageAt(frame(), "assets/largeLogo.png", 90, s.left + kGap, top);
   updatePage_->insert(logo);
   auto title = Text::make("Update Required", 0, 0, frame().look.fontStandard, 25);
   title->setColor(kWhite);

@@ -12,34 +12,60 @@ uint64_t gRevision = 1;
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-uint64_t displayRevision() { return gRevision; }
-void markDisplayChanged() { ++gRevision; }
+uint64_t displayRevision() {
+  return gRevision;
+}
+void markDisplayChanged() {
+  ++gRevision;
+}
 
 DisplayObject::~DisplayObject() = default;
 
-#define QV_SET(field, v)  \
-  do {                    \
-    if ((field) != (v)) { \
-      (field) = (v);      \
+#define QV_SET(field, v)    \
+  do {                      \
+    if ((field) != (v)) {   \
+      (field) = (v);        \
       markDisplayChanged(); \
-    }                     \
+    }                       \
   } while (0)
 
-void DisplayObject::setX(float v) { QV_SET(x_, v); }
-void DisplayObject::setY(float v) { QV_SET(y_, v); }
+void DisplayObject::setX(float v) {
+  QV_SET(x_, v);
+}
+void DisplayObject::setY(float v) {
+  QV_SET(y_, v);
+}
 void DisplayObject::setPosition(float x, float y) {
   setX(x);
   setY(y);
 }
-void DisplayObject::setWidth(float v) { QV_SET(w_, std::max(0.f, v)); }
-void DisplayObject::setHeight(float v) { QV_SET(h_, std::max(0.f, v)); }
-void DisplayObject::setXScale(float v) { QV_SET(sx_, v); }
-void DisplayObject::setYScale(float v) { QV_SET(sy_, v); }
-void DisplayObject::setRotation(float v) { QV_SET(rot_, v); }
-void DisplayObject::setAlpha(float v) { QV_SET(alpha_, std::clamp(v, 0.f, 1.f)); }
-void DisplayObject::setVisible(bool v) { QV_SET(visible_, v); }
-void DisplayObject::setHitTestable(bool v) { hitTestable_ = v; }
-void DisplayObject::setBlendMode(BlendMode m) { QV_SET(blend_, m); }
+void DisplayObject::setWidth(float v) {
+  QV_SET(w_, std::max(0.f, v));
+}
+void DisplayObject::setHeight(float v) {
+  QV_SET(h_, std::max(0.f, v));
+}
+void DisplayObject::setXScale(float v) {
+  QV_SET(sx_, v);
+}
+void DisplayObject::setYScale(float v) {
+  QV_SET(sy_, v);
+}
+void DisplayObject::setRotation(float v) {
+  QV_SET(rot_, v);
+}
+void DisplayObject::setAlpha(float v) {
+  QV_SET(alpha_, std::clamp(v, 0.f, 1.f));
+}
+void DisplayObject::setVisible(bool v) {
+  QV_SET(visible_, v);
+}
+void DisplayObject::setHitTestable(bool v) {
+  hitTestable_ = v;
+}
+void DisplayObject::setBlendMode(BlendMode m) {
+  QV_SET(blend_, m);
+}
 
 Point DisplayObject::anchorOffset() const {
   Point f = anchorFraction(anchor_);
@@ -106,7 +132,9 @@ Bounds mappedBox(const Affine& m, const Bounds& b) {
 }
 }  // namespace
 
-Bounds DisplayObject::contentBounds() const { return mappedBox(contentTransform(), localBounds()); }
+Bounds DisplayObject::contentBounds() const {
+  return mappedBox(contentTransform(), localBounds());
+}
 
 Stage* DisplayObject::stage() const {
   const DisplayObject* o = this;
@@ -141,7 +169,9 @@ Group::~Group() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Group::insert(ObjectPtr child) { insert(children_.size(), std::move(child)); }
+void Group::insert(ObjectPtr child) {
+  insert(children_.size(), std::move(child));
+}
 
 void Group::insert(size_t index, ObjectPtr child) {
   if (!child || child.get() == this) return;
@@ -153,7 +183,8 @@ void Group::insert(size_t index, ObjectPtr child) {
 }
 
 void Group::remove(DisplayObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& c) { return c.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& c) { return c.get() == child; });
   if (it == children_.end()) return;
   ObjectPtr keep = *it;  // the child may be destroyed only after we are done with it
   keep->parent_ = nullptr;
@@ -199,8 +230,8 @@ Bounds Group::localBounds() const {
 }
 
 void Group::setClip(Bounds localRect) {
-  if (hasClip_ && clip_.xMin == localRect.xMin && clip_.yMin == localRect.yMin && clip_.xMax == localRect.xMax &&
-      clip_.yMax == localRect.yMax)
+  if (hasClip_ && clip_.xMin == localRect.xMin && clip_.yMin == localRect.yMin &&
+      clip_.xMax == localRect.xMax && clip_.yMax == localRect.yMax)
     return;
   hasClip_ = true;
   clip_ = localRect;
@@ -246,7 +277,9 @@ std::shared_ptr<RoundedRect> RoundedRect::make(float left, float top, float w, f
   return r;
 }
 
-void RoundedRect::setCornerRadius(float r) { QV_SET(radius_, r); }
+void RoundedRect::setCornerRadius(float r) {
+  QV_SET(radius_, r);
+}
 
 std::shared_ptr<Circle> Circle::make(float cx, float cy, float radius) {
   auto c = std::shared_ptr<Circle>(new Circle());
@@ -275,8 +308,12 @@ void Line::append(Point p) {
   points_.push_back({p.x - x_, p.y - y_});
   markDisplayChanged();
 }
-void Line::setColor(Color c) { QV_SET(color_, c); }
-void Line::setStrokeWidth(float w) { QV_SET(strokeWidth_, w); }
+void Line::setColor(Color c) {
+  QV_SET(color_, c);
+}
+void Line::setStrokeWidth(float w) {
+  QV_SET(strokeWidth_, w);
+}
 
 Bounds Line::localBounds() const {
   Bounds r{0, 0, 0, 0};
@@ -292,11 +329,11 @@ Bounds Line::localBounds() const {
 
 // ---- Image
 
-std::shared_ptr<Image> Image::make(const std::string& file, BaseDir dir) {
+std::shared_ptr<Image> Image::make(Directories& dirs, const std::string& file, BaseDir dir) {
   auto img = std::shared_ptr<Image>(new Image());
   img->file_ = file;
   img->dir_ = dir;
-  img->path_ = Directories::instance().pathFor(file, dir);
+  img->path_ = dirs.pathFor(file, dir);
   img->data_ = decodeImage(img->path_, &img->error_);
   if (img->data_) img->natural_ = imageSize(*img->data_);
   img->w_ = img->natural_.width;
@@ -304,8 +341,9 @@ std::shared_ptr<Image> Image::make(const std::string& file, BaseDir dir) {
   return img;
 }
 
-std::shared_ptr<Image> Image::make(const std::string& file, BaseDir dir, float w, float h) {
-  auto img = make(file, dir);
+std::shared_ptr<Image> Image::make(Directories& dirs, const std::string& file, BaseDir dir, float w,
+                                   float h) {
+  auto img = make(dirs, file, dir);
   img->w_ = w;
   img->h_ = h;
   return img;
@@ -326,7 +364,8 @@ void Image::setStroke(Paint p, float width) {
 
 // ---- Text
 
-std::shared_ptr<Text> Text::make(const std::string& text, float x, float y, const std::string& font, float size) {
+std::shared_ptr<Text> Text::make(const std::string& text, float x, float y, const std::string& font,
+                                 float size) {
   auto t = std::shared_ptr<Text>(new Text());
   t->spec_ = TextLayoutSpec{text, font, size, 0, TextAlign::Left};
   t->x_ = x;
@@ -375,7 +414,9 @@ void Text::setWrapWidth(float w) {
   relayout();
 }
 
-void Text::setColor(Color c) { QV_SET(color_, c); }
+void Text::setColor(Color c) {
+  QV_SET(color_, c);
+}
 
 void Text::setEmboss(Color highlight, Color shadow) {
   embossed_ = true;
@@ -392,7 +433,9 @@ const std::shared_ptr<const TextLayout>& Text::layoutPtr() const {
   return layout_;
 }
 
-const TextLayout& Text::layout() const { return *layoutPtr(); }
+const TextLayout& Text::layout() const {
+  return *layoutPtr();
+}
 
 float Text::width() const {
   layoutPtr();
@@ -430,7 +473,8 @@ const DisplayObject* findFirst(const DisplayObject& o, const Pred& pred) {
 }
 }  // namespace
 
-std::vector<DisplayObject*> findAll(const DisplayObject& root, const std::function<bool(const DisplayObject&)>& pred) {
+std::vector<DisplayObject*> findAll(const DisplayObject& root,
+                                    const std::function<bool(const DisplayObject&)>& pred) {
   std::vector<DisplayObject*> out;
   collect(root, pred, out);
   return out;

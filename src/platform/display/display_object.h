@@ -239,7 +239,9 @@ class Circle : public Shape {
 class Line : public DisplayObject {
  public:
   static std::shared_ptr<Line> make(std::vector<Point> points);
-  static std::shared_ptr<Line> make(float x1, float y1, float x2, float y2) { return make({{x1, y1}, {x2, y2}}); }
+  static std::shared_ptr<Line> make(float x1, float y1, float x2, float y2) {
+    return make({{x1, y1}, {x2, y2}});
+  }
   ObjectKind kind() const override { return ObjectKind::Line; }
   // Points in local coordinates (the first is 0,0).
   const std::vector<Point>& points() const { return points_; }
@@ -263,10 +265,13 @@ class Line : public DisplayObject {
 // A picture from a file of the resources, documents or caches directory.
 class Image : public DisplayObject {
  public:
-  // At its natural size. A file that does not decode gives an empty image with failed() true.
-  static std::shared_ptr<Image> make(const std::string& file, BaseDir dir = BaseDir::Resources);
+  // `file` of `dir` (found through `dirs`) at its natural size. A file that does not decode gives
+  // an empty image with failed() true.
+  static std::shared_ptr<Image> make(Directories& dirs, const std::string& file,
+                                     BaseDir dir = BaseDir::Resources);
   // Scaled to w by h.
-  static std::shared_ptr<Image> make(const std::string& file, BaseDir dir, float w, float h);
+  static std::shared_ptr<Image> make(Directories& dirs, const std::string& file, BaseDir dir, float w,
+                                     float h);
   ObjectKind kind() const override { return ObjectKind::Image; }
 
   const std::string& file() const { return file_; }
@@ -359,7 +364,8 @@ DisplayObject* findByName(const DisplayObject& root, const std::string& name);
 // Finds the first Text whose text is `text`.
 Text* findText(const DisplayObject& root, const std::string& text);
 // Every object below root for which `pred` holds, in drawing order.
-std::vector<DisplayObject*> findAll(const DisplayObject& root, const std::function<bool(const DisplayObject&)>& pred);
+std::vector<DisplayObject*> findAll(const DisplayObject& root,
+                                    const std::function<bool(const DisplayObject&)>& pred);
 // True when the object and every ancestor are visible with alpha above 0.
 bool isShown(const DisplayObject& obj);
 

@@ -10,8 +10,8 @@ namespace qv {
 
 CredentialsStore::CredentialsStore(std::string dir) : dir_(std::move(dir)) {}
 
-CredentialsStore CredentialsStore::standard() {
-  return CredentialsStore(Directories::instance().path(BaseDir::Documents) + "/credentials");
+CredentialsStore CredentialsStore::standard(Directories& dirs) {
+  return CredentialsStore(dirs.path(BaseDir::Documents) + "/credentials");
 }
 
 bool CredentialsStore::validName(const std::string& name) {

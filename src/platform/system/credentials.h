@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/directories.h"
 #include "platform/system/result.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ class CredentialsStore {
   // The store in `dir` (created 0700 when first written).
   explicit CredentialsStore(std::string dir);
   // The default store: "credentials" under the documents directory.
-  static CredentialsStore standard();
+  static CredentialsStore standard(Directories& dirs);
 
   // The document, or nothing when it is missing or not JSON.
   std::optional<nlohmann::json> read(const std::string& name) const;

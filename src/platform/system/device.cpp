@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <random>
 
-#include "platform/system/directories.h"
 #include "platform/system/files.h"
 
 namespace qv {
@@ -25,10 +24,8 @@ std::string newId() {
 }
 }  // namespace
 
-Device::Device(DeviceProfile profile, std::string idFile) : profile_(std::move(profile)), idFile_(std::move(idFile)) {}
-
-Device::Device(DeviceProfile profile)
-    : Device(std::move(profile), Directories::instance().pathFor("deviceId.txt", BaseDir::Documents)) {}
+Device::Device(DeviceProfile profile, std::string idFile)
+    : profile_(std::move(profile)), idFile_(std::move(idFile)) {}
 
 const std::string& Device::deviceId() {
   if (!id_.empty()) return id_;
@@ -50,6 +47,8 @@ std::string Device::languageCode() const {
   return lang.toStdString();
 }
 
-float Device::statusBarHeight() const { return computeContentArea(profile_).statusBarHeight; }
+float Device::statusBarHeight() const {
+  return computeContentArea(profile_).statusBarHeight;
+}
 
 }  // namespace qv

@@ -12,8 +12,6 @@ class Device {
  public:
   // `idFile` keeps the device id (made on first use: 32 random hex digits, stored 0600).
   Device(DeviceProfile profile, std::string idFile);
-  // The profile with the id kept in the documents directory.
-  explicit Device(DeviceProfile profile);
 
   // The same text for every run of this installation.
   const std::string& deviceId();

@@ -29,11 +29,6 @@ void makePrivateDir(const std::string& p) {
 }
 }  // namespace
 
-Directories& Directories::instance() {
-  static Directories d;
-  return d;
-}
-
 Directories::Directories() {
   // GenericDataLocation / GenericCacheLocation are the XDG data and cache homes.
   documents_ = standard(QStandardPaths::GenericDataLocation, "local/share");

@@ -2,7 +2,8 @@
 // The app's directories: documents (kept data), caches (downloads), resources (the installed
 // assets), and a temporary directory. The defaults follow the XDG base directories; settings and
 // tests may point them elsewhere. Each but the resources is created with mode 0700 when first
-// used, and one found open to the group or others is made private then.
+// used, and one found open to the group or others is made private then. The program makes one and
+// hands it to what reads or writes files by directory (the app through its Platform bundle).
 #include <string>
 
 namespace qv {
@@ -11,8 +12,8 @@ enum class BaseDir { Resources, Documents, Caches, Temporary };
 
 class Directories {
  public:
-  // The process-wide directories.
-  static Directories& instance();
+  // The standard places.
+  Directories();
 
   void setDocuments(std::string p) { documents_ = std::move(p); }
   void setCaches(std::string p) { caches_ = std::move(p); }
@@ -27,7 +28,6 @@ class Directories {
   std::string pathFor(const std::string& file, BaseDir dir);
 
  private:
-  Directories();
   std::string documents_, caches_, resources_, temporary_;
 };
 

@@ -195,8 +195,7 @@ Result<Settings> loadSettings(int argc, char** argv) {
   return loadSettings(src);
 }
 
-void applyDirectories(const Settings& s) {
-  auto& d = Directories::instance();
+void applyDirectories(const Settings& s, Directories& d) {
   if (!s.documentsDir.empty()) d.setDocuments(s.documentsDir);
   if (!s.cachesDir.empty()) d.setCaches(s.cachesDir);
   if (!s.resourcesDir.empty()) d.setResources(s.resourcesDir);

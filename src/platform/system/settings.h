@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/net/http_client.h"
+#include "platform/system/directories.h"
 #include "platform/system/result.h"
 
 namespace qv {
@@ -61,7 +62,7 @@ Result<Settings> loadSettings(const SettingsSources& sources);
 // The same from main's arguments and the process environment.
 Result<Settings> loadSettings(int argc, char** argv);
 
-// Points the process-wide Directories at the settings' data directories (those that are set).
-void applyDirectories(const Settings& settings);
+// Points `dirs` at the settings' data directories (those that are set).
+void applyDirectories(const Settings& settings, Directories& dirs);
 
 }  // namespace qv

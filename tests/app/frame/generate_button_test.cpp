@@ -6,6 +6,7 @@ namespace qv::app {
 namespace {
 
 TEST(GenerateButton, BodyIconAndLabelFollowTheLabelsWidth) {
+  Directories dirs;
   FontOffset f("android");
   ASSERT_TRUE(f.addOffset(14, "android", 43, 13, 9));
   struct Case {
@@ -14,7 +15,7 @@ TEST(GenerateButton, BodyIconAndLabelFollowTheLabelsWidth) {
   } cases[] = {{"delete.png", "Cancel"}, {"accept.png", "Accept"}, {"delete.png", "Decline"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    GroupPtr button = generateButton(f, kFontRobotoRegular, c.image, c.label);
+    GroupPtr button = generateButton(dirs, f, kFontRobotoRegular, c.image, c.label);
     ASSERT_EQ(button->numChildren(), 3u);
     auto& body = static_cast<RoundedRect&>(*button->child(0));
     auto& icon = static_cast<Image&>(*button->child(1));

@@ -32,18 +32,19 @@ TEST(ImageCache, MediaIdsAreLettersDigitsUnderscoreAndDashUpTo64) {
 
 TEST(ImageCache, SizeCountsEveryFileAndClearEmptiesTheDirectory) {
   QTemporaryDir dir;
-  Directories::instance().setCaches(dir.path().toStdString() + "/caches");
-  EXPECT_EQ(getCacheSize(), 0);
-  test::putInCache("a_thumb.jpg", std::string(1000, 'j'));
-  test::putInCache("clip.m4a", std::string(2345, 'a'));
-  test::putInCache("ad.png", "");
-  EXPECT_EQ(getCacheSize(), 3345);
-  EXPECT_TRUE(isCached("clip.m4a"));
+  Directories dirs;
+  dirs.setCaches(dir.path().toStdString() + "/caches");
+  EXPECT_EQ(getCacheSize(dirs), 0);
+  test::putInCache(dirs, "a_thumb.jpg", std::string(1000, 'j'));
+  test::putInCache(dirs, "clip.m4a", std::string(2345, 'a'));
+  test::putInCache(dirs, "ad.png", "");
+  EXPECT_EQ(getCacheSize(dirs), 3345);
+  EXPECT_TRUE(isCached(dirs, "clip.m4a"));
 
-  clearCache();
-  EXPECT_EQ(getCacheSize(), 0);
-  EXPECT_TRUE(files::list(Directories::instance().path(BaseDir::Caches)).empty());
-  EXPECT_FALSE(isCached("a_thumb.jpg"));
+  clearCache(dirs);
+  EXPECT_EQ(getCacheSize(dirs), 0);
+  EXPECT_TRUE(files::list(dirs.path(BaseDir::Caches)).empty());
+  EXPECT_FALSE(isCached(dirs, "a_thumb.jpg"));
 }
 
 }  // namespace

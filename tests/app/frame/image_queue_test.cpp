@@ -29,7 +29,7 @@ class ImageQueue : public ::testing::Test {
   }
   // The picture a row makes from loadImage's answer, placed and outlined as an avatar.
   std::shared_ptr<Image> show(Group& g, const ImageSource& src, float left, float top, float side) {
-    auto img = Image::make(src.file, src.dir, side, side);
+    auto img = Image::make(h.directories(), src.file, src.dir, side, side);
     img->setStroke(Paint::solid(rgb(0, 0, 0, 50)), 2);
     img->setReferencePoint(Anchor::TopLeft);
     img->setPosition(left, top);
@@ -50,12 +50,12 @@ TEST_F(ImageQueue, NoImageIdGivesTheDefaultPictureForEveryKind) {
   }
   EXPECT_EQ(http().count(), 0);
   EXPECT_TRUE(state().imageDownloadQueue.empty());
-  EXPECT_FALSE(Image::make(kDefaultProfileImage)->failed());
-  EXPECT_FALSE(Image::make(kDownloadPlaceholder)->failed());
+  EXPECT_FALSE(Image::make(h.directories(), kDefaultProfileImage)->failed());
+  EXPECT_FALSE(Image::make(h.directories(), kDownloadPlaceholder)->failed());
 }
 
 TEST_F(ImageQueue, CacheHitSendsNothing) {
-  test::putInCache("u3_thumb.jpg", jpegBytes());
+  test::putInCache(h.directories(), "u3_thumb.jpg", jpegBytes());
   ImageSource s = loadImage(f(), "u3", "thumb");
   EXPECT_EQ(s.file, "u3_thumb.jpg");
   EXPECT_EQ(s.dir, BaseDir::Caches);
@@ -77,7 +77,7 @@ TEST_F(ImageQueue, MissingPictureIsFetchedFromTheMediaEndpointWithEncodedValues)
   EXPECT_EQ(r.url,
             std::string(AppHarness::kService) +
                 "/api/viewMedia104.php?userid=12&token=t%2Bk%26n%3D1%2F%20z&mediaid=m-1_A&imagetype=thumb");
-  EXPECT_EQ(r.downloadPath, test::cachesFile("m-1_A_thumb.jpg"));
+  EXPECT_EQ(r.downloadPath, test::cachesFile(h.directories(), "m-1_A_thumb.jpg"));
 
   ASSERT_TRUE(http().respond(0, 200, jpegBytes()));
   ImageSource again = loadImage(f(), "m-1_A", "thumb");
@@ -148,7 +148,7 @@ TEST_F(ImageQueue, OneDownloadReplacesEveryPlaceholderInItsPlace) {
   auto g2 = row();
   g2->setPosition(0, 100);
   ImageSource s2 = loadImage(f(), "pic", "thumb");
-  auto p2 = Image::make(s2.file, s2.dir, 35, 35);
+  auto p2 = Image::make(h.directories(), s2.file, s2.dir, 35, 35);
   p2->setPosition(200, 20);  // centre: top-left at (182.5, 2.5)
   p2->setAlpha(0.3f);
   p2->setStroke(Paint::solid(rgb(0, 0, 0, 50)), 1);
@@ -219,7 +219,7 @@ TEST_F(ImageQueue, RowsDrawnAgainAndAgainKeepTheWaitingListSmall) {
 }
 
 TEST_F(ImageQueue, HighResolutionShowsTheCachedThumbnailUntilItArrives) {
-  test::putInCache("u1_thumb.jpg", jpegBytes(8, 8));
+  test::putInCache(h.directories(), "u1_thumb.jpg", jpegBytes(8, 8));
   ImageSource s = loadImage(f(), "u1", "highResThumb");
   EXPECT_EQ(s.file, "u1_thumb.jpg");
   EXPECT_EQ(s.dir, BaseDir::Caches);
@@ -263,7 +263,7 @@ TEST_F(ImageQueue, FailedDownloadIsNotTriedAgainInThisRun) {
     else
       http().respond(n, c.status, "<html>not here</html>");
     EXPECT_EQ(state().concurrentImageDownloads, 0);
-    EXPECT_FALSE(files::exists(test::cachesFile(std::string(c.id) + "_thumb.jpg")));
+    EXPECT_FALSE(files::exists(test::cachesFile(h.directories(), std::string(c.id) + "_thumb.jpg")));
     EXPECT_EQ(p->parent(), g.get());  // still the placeholder
 
     h.advance(1000);
@@ -284,10 +284,10 @@ TEST_F(ImageQueue, AfterClearingTheCacheFetchedPicturesShowThePlaceholder) {
   loadImage(f(), "c1", "thumb");
   http().respond(0, 200, jpegBytes());
   ASSERT_EQ(loadImage(f(), "c1", "thumb").state, ImageState::Cached);
-  EXPECT_GT(getCacheSize(), 0);
+  EXPECT_GT(getCacheSize(h.directories()), 0);
 
-  clearCache();
-  EXPECT_EQ(getCacheSize(), 0);
+  clearCache(h.directories());
+  EXPECT_EQ(getCacheSize(h.directories()), 0);
   h.advance(1000);
   ImageSource s = loadImage(f(), "c1", "thumb");
   EXPECT_EQ(s.file, kDownloadPlaceholder);
@@ -306,7 +306,7 @@ TEST_F(ImageQueue, DownloadsStartedOnTheSignInScreenUseItsEndpointAndTheSameFile
   ASSERT_EQ(http().count(), 4);
   EXPECT_EQ(http().request(0).url,
             std::string(AppHarness::kService) + "/api/api101_loginScreenimage.php?imageid=s1");
-  EXPECT_EQ(http().request(0).downloadPath, test::cachesFile("s1_thumb.jpg"));
+  EXPECT_EQ(http().request(0).downloadPath, test::cachesFile(h.directories(), "s1_thumb.jpg"));
   EXPECT_EQ(queryValue(http().request(1).url, "imageid"), "s5");
   EXPECT_EQ(queryValue(http().request(1).url, "token"), "<none>");
   http().respond(0, 200, jpegBytes());

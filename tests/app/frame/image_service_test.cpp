@@ -52,7 +52,7 @@ TEST_F(ImageService, SeededThumbnailIsFetchedOnceThenServedFromTheCache) {
   h->app().stage().scenesLayer()->insert(row);
   ImageSource first = loadImage(f(), id, "thumb");
   ASSERT_TRUE(first.downloading());
-  auto placeholder = Image::make(first.file, first.dir, 38, 38);
+  auto placeholder = Image::make(h->directories(), first.file, first.dir, 38, 38);
   row->insert(placeholder);
   imageReplacement(f(), id, "thumb", placeholder);
   EXPECT_EQ(loadImage(f(), id, "thumb").file, kDownloadPlaceholder);  // asked for once only
@@ -76,8 +76,8 @@ TEST_F(ImageService, SeededThumbnailIsFetchedOnceThenServedFromTheCache) {
 TEST_F(ImageService, RefusedDownloadLeavesNoFile) {
   loadImage(f(), "nosuchpicture", "thumb");
   ASSERT_TRUE(test::spinUntil([&] { return running() == 0; }));
-  EXPECT_FALSE(files::exists(test::cachesFile("nosuchpicture_thumb.jpg")));
-  EXPECT_TRUE(files::list(Directories::instance().path(BaseDir::Caches)).empty());
+  EXPECT_FALSE(files::exists(test::cachesFile(h->directories(), "nosuchpicture_thumb.jpg")));
+  EXPECT_TRUE(files::list(h->directories().path(BaseDir::Caches)).empty());
   EXPECT_EQ(loadImage(f(), "nosuchpicture", "thumb").file, kDownloadPlaceholder);
 }
 

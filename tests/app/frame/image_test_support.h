@@ -42,12 +42,12 @@ inline std::string queryValue(std::string_view url, std::string_view key) {
   return "<none>";
 }
 
-inline std::string cachesFile(const std::string& name) {
-  return Directories::instance().pathFor(name, BaseDir::Caches);
+inline std::string cachesFile(Directories& dirs, const std::string& name) {
+  return dirs.pathFor(name, BaseDir::Caches);
 }
 
-inline void putInCache(const std::string& name, const std::string& bytes) {
-  ASSERT_TRUE(files::write(cachesFile(name), bytes).ok());
+inline void putInCache(Directories& dirs, const std::string& name, const std::string& bytes) {
+  ASSERT_TRUE(files::write(cachesFile(dirs, name), bytes).ok());
 }
 
 }  // namespace qv::test

@@ -13,13 +13,19 @@ namespace {
 
 // Writes a small picture into the temporary directory: left half opaque white, right half
 // half-transparent blue, with a black diagonal so that scaling and orientation show.
+// The test's directories: the pictures are written to and read from the temporary one.
+Directories& dirs() {
+  static Directories d;
+  return d;
+}
+
 std::string writeFixture(const std::string& name, const char* format) {
   QImage img(16, 16, QImage::Format_ARGB32);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
       img.setPixel(x, y, x < 8 ? qRgba(255, 255, 255, 255) : qRgba(0, 0, 255, 128));
   for (int i = 0; i < 16; ++i) img.setPixel(i, i, qRgba(0, 0, 0, 255));
-  std::string path = Directories::instance().pathFor(name, BaseDir::Temporary);
+  std::string path = dirs().pathFor(name, BaseDir::Temporary);
   EXPECT_TRUE(img.save(QString::fromStdString(path), format));
   return name;
 }
@@ -91,18 +97,18 @@ TEST(PainterGolden, EveryObjectKindAndFill) {
   // Images: natural size, scaled, tinted solid and with a gradient, a multiply overlay.
   std::string png = writeFixture("golden-fixture.png", "PNG");
   std::string jpg = writeFixture("golden-fixture.jpg", "JPG");
-  auto natural = Image::make(png, BaseDir::Temporary);
+  auto natural = Image::make(dirs(), png, BaseDir::Temporary);
   natural->setPosition(180, 150);
   g.insert(natural);
-  auto scaled = Image::make(png, BaseDir::Temporary, 48, 32);
+  auto scaled = Image::make(dirs(), png, BaseDir::Temporary, 48, 32);
   scaled->setPosition(230, 150);
   scaled->setRotation(-20);
   g.insert(scaled);
-  auto tinted = Image::make(png, BaseDir::Temporary, 32, 32);
+  auto tinted = Image::make(dirs(), png, BaseDir::Temporary, 32, 32);
   tinted->setPosition(290, 150);
   tinted->setTint(Paint::solid(rgb(255, 120, 0)));
   g.insert(tinted);
-  auto photo = Image::make(jpg, BaseDir::Temporary, 64, 64);
+  auto photo = Image::make(dirs(), jpg, BaseDir::Temporary, 64, 64);
   photo->setPosition(200, 230);
   photo->setTint(Paint::gradient(rgb(255, 255, 255), rgb(0, 80, 255), GradientDir::Down));
   g.insert(photo);
@@ -194,7 +200,7 @@ TEST_F(PixelStage, TransformsPlaceTheShape) {
 
 TEST_F(PixelStage, TintAndMultiplyColourAnImage) {
   std::string file = writeFixture("tint-fixture.png", "PNG");
-  auto img = Image::make(file, BaseDir::Temporary, 100, 100);
+  auto img = Image::make(dirs(), file, BaseDir::Temporary, 100, 100);
   ASSERT_FALSE(img->failed());
   img->setPosition(50, 50);
   img->setTint(Paint::solid(rgb(255, 0, 0)));
@@ -219,7 +225,7 @@ TEST_F(PixelStage, TintAndMultiplyColourAnImage) {
 
 TEST_F(PixelStage, ImageOutlineLiesOnItsEdgeOverThePicture) {
   std::string file = writeFixture("outline-fixture.png", "PNG");
-  auto img = Image::make(file, BaseDir::Temporary, 60, 60);
+  auto img = Image::make(dirs(), file, BaseDir::Temporary, 60, 60);
   img->setReferencePoint(Anchor::TopLeft);
   img->setPosition(20, 20);
   layer().insert(img);
@@ -265,7 +271,7 @@ TEST(Letterbox, ContentMapsOntoTheTargetAndBarsTakeTheBackground) {
 }
 
 TEST_F(PixelStage, AnImageThatDidNotDecodeDrawsNothing) {
-  auto img = Image::make("no-such-picture.png", BaseDir::Temporary, 50, 50);
+  auto img = Image::make(dirs(), "no-such-picture.png", BaseDir::Temporary, 50, 50);
   EXPECT_TRUE(img->failed());
   layer().insert(img);
   EXPECT_EQ(at(render(), 25, 25), qRgb(0, 0, 0));
