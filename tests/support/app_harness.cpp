@@ -58,11 +58,10 @@ AppHarness::AppHarness(HttpClient& network, const std::string& serviceBase, cons
   settings_.deviceProfile = profile.deviceKind;
   device_ = std::make_unique<Device>(profile, root + "/documents/deviceId.txt");
   credentials_ = std::make_unique<CredentialsStore>(root + "/documents/credentials");
-  SoundPlayer::instance().setOutputEnabled(false);
-  platform_.reset(new app::Platform{
-      app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(), *native_, network, settings_,
-      *device_, *credentials_, dirs_, notifications_, SoundPlayer::instance(), Vibrator::instance(),
-      app_.host().webViews(), [](const std::string& line) { consoleLine(line); }});
+  platform_.reset(new app::Platform{app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(),
+                                    *native_, network, settings_, *device_, *credentials_, dirs_,
+                                    notifications_, sound_, vibrator_, app_.host().webViews(),
+                                    [](const std::string& line) { consoleLine(line); }});
   frame_ = std::make_unique<app::Frame>(*platform_);
 }
 

@@ -24,6 +24,7 @@
 #include "app/frame/platform.h"
 #include "support/fake_http_client.h"
 #include "support/harness.h"
+#include "support/recording_alerts.h"
 
 class QTemporaryDir;
 
@@ -60,6 +61,9 @@ class AppHarness {
   NativeUI& native() { return *native_; }
   // The scripted web views the app's views are made by (make a page navigate or finish loading).
   ScriptedWebViews& webViews() { return app_.host().scriptedWebViews(); }
+  // What the app played and how often it vibrated.
+  RecordingSound& sound() { return sound_; }
+  RecordingVibrator& vibrator() { return vibrator_; }
   // The test's own documents, caches and temporary directories (resources: the installed assets).
   Directories& directories() { return dirs_; }
   SceneManager& scenes() { return app_.scenes(); }
@@ -108,6 +112,8 @@ class AppHarness {
   HeadlessApp app_;
   FakeHttpClient http_;
   NotificationSource notifications_;
+  RecordingSound sound_;
+  RecordingVibrator vibrator_;
   std::unique_ptr<NativeUI> native_;
   std::unique_ptr<QTemporaryDir> dir_;
   Settings settings_;

@@ -1,6 +1,5 @@
 #include "support/live_client.h"
 
-#include "platform/media/sound.h"
 #include "platform/system/directories.h"
 
 namespace qv::test {
@@ -12,10 +11,9 @@ LiveClient::LiveClient(const std::string& root, const std::string& service) {
   dirs_.setCaches(root + "/caches");
   dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = service;
-  SoundPlayer::instance().setOutputEnabled(false);
   runtime_ = std::make_unique<app::Runtime>(
       *host_, settings_, dirs_,
-      app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials"});
+      app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials", false});
 }
 
 LiveClient::~LiveClient() {

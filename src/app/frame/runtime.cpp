@@ -23,9 +23,11 @@ Runtime::Runtime(Host& host, const Settings& settings, Directories& dirs, Option
                                                         ? CredentialsStore::standard(dirs)
                                                         : CredentialsStore(options.credentialsDir));
   credentials_->tighten();
+  sound_ = std::make_unique<QtSoundPlayer>();
+  sound_->setOutputEnabled(options.soundOutput);
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
-                               settings, *device_, *credentials_, dirs, notifications_,
-                               SoundPlayer::instance(), Vibrator::instance(), host.webViews(), console});
+                               settings, *device_, *credentials_, dirs, notifications_, *sound_,
+                               host.vibrator(), host.webViews(), console});
   frame_ = std::make_unique<Frame>(*platform_);
   registerScreens(*frame_);
 }

@@ -17,6 +17,8 @@ class Runtime {
     // Where the device id and the credentials live; empty: the installation's standard places.
     std::string deviceIdFile;
     std::string credentialsDir;
+    // False: sounds are asked for but not played (end-to-end tests).
+    bool soundOutput = true;
   };
   // `dirs` are the program's directories (the settings' ones applied).
   Runtime(Host& host, const Settings& settings, Directories& dirs, Options options);
@@ -40,6 +42,7 @@ class Runtime {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<CredentialsStore> credentials_;
+  std::unique_ptr<QtSoundPlayer> sound_;
   NotificationSource notifications_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Frame> frame_;

@@ -11,6 +11,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/loop/event_loop.h"
+#include "platform/media/vibration.h"
 #include "platform/native/web_view.h"
 #include "platform/system/device_profile.h"
 
@@ -59,6 +60,8 @@ class Host {
   virtual int run() = 0;
   // Ends Qt's loop at once, without the exit event (the end of a snapshot run).
   virtual void quit(int code = 0) = 0;
+  // The device's vibration: the window host shakes its content, the headless host feels nothing.
+  virtual Vibrator& vibrator() = 0;
   // Writes what the screen shows as a PNG file; false (and a reason in `error`) on failure.
   virtual bool snapshot(const std::string& path, std::string* error = nullptr) = 0;
 };

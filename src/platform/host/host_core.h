@@ -51,10 +51,12 @@ class CoreHost : public Host {
   void close() override {
     core_.close([this] { quit(0); });
   }
+  Vibrator& vibrator() override { return vibrator_; }
 
  protected:
   CoreHost(const HostOptions& options, bool widgets);
   HostCore core_;
+  HostVibrator vibrator_;  // no action unless the host gives it one
 };
 
 // Makes the process's Qt application when there is none: a widgets application for the window

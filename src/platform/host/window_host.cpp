@@ -8,7 +8,6 @@
 #include "platform/host/exit_signals.h"
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_loop_driver.h"
-#include "platform/media/vibration.h"
 #include "platform/native/qt_web_view.h"
 #include "platform/render/painter.h"
 
@@ -26,11 +25,11 @@ WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
   widget_->onClose = [this] { close(); };
   // The program ends when the close's exit work is done, not when the window goes.
   QApplication::setQuitOnLastWindowClosed(false);
-  Vibrator::instance().setListener([this] { shake(); });
+  vibrator_.setAction([this] { shake(); });
 }
 
 WindowHost::~WindowHost() {
-  Vibrator::instance().setListener(nullptr);
+  vibrator_.setAction(nullptr);
   signals_.reset();
   driver_.reset();
   webViews_.reset();

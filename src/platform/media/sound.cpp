@@ -12,7 +12,7 @@
 
 namespace qv {
 
-struct SoundPlayer::Impl {
+struct QtSoundPlayer::Impl {
   QMediaPlayer player;
   QAudioOutput output;
   Impl() {
@@ -22,36 +22,19 @@ struct SoundPlayer::Impl {
   }
 };
 
-SoundPlayer& SoundPlayer::instance() {
-  static SoundPlayer p;
-  return p;
-}
+QtSoundPlayer::QtSoundPlayer() = default;
 
-namespace {
-SoundPlayer::Impl* gImpl = nullptr;
-// The player is Qt's: it goes with the application object.
-void dropPlayer() {
-  delete gImpl;
-  gImpl = nullptr;
-}
-}  // namespace
+QtSoundPlayer::~QtSoundPlayer() = default;
 
-SoundPlayer::~SoundPlayer() = default;
-
-void SoundPlayer::play(const std::string& file, double volume) {
-  ++count_;
-  lastFile_ = file;
-  lastVolume_ = std::clamp(volume, 0.0, 1.0);
+void QtSoundPlayer::play(const std::string& file, double volume) {
+  volume_ = std::clamp(volume, 0.0, 1.0);
   if (!output_ || !QCoreApplication::instance() || !files::exists(file)) return;
   if (QMediaDevices::defaultAudioOutput().isNull()) return;  // no audio device
-  if (!gImpl) {
-    gImpl = new Impl;
-    qAddPostRoutine(dropPlayer);
-  }
-  gImpl->player.stop();
-  gImpl->output.setVolume(static_cast<float>(lastVolume_));
-  gImpl->player.setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
-  gImpl->player.play();
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  impl_->player.stop();
+  impl_->output.setVolume(static_cast<float>(volume_));
+  impl_->player.setSource(QUrl::fromLocalFile(QString::fromStdString(file)));
+  impl_->player.play();
 }
 
 }  // namespace qv

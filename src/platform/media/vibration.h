@@ -1,6 +1,6 @@
 #pragma once
-// Vibration as a platform event: the window host listens and shakes its content briefly; tests
-// count the events.
+// Vibration: the device vibrates once. Each host has its own (Host::vibrator()): the window host
+// shakes its content briefly, the headless host feels nothing. Tests give the app a recording one.
 #include <functional>
 #include <utility>
 
@@ -8,20 +8,24 @@ namespace qv {
 
 class Vibrator {
  public:
-  // The process-wide vibrator.
-  static Vibrator& instance();
+  virtual ~Vibrator() = default;
+  // Vibrates once.
+  virtual void vibrate() = 0;
+};
 
-  // Vibrates once: counts and tells the listener.
-  void vibrate();
-  int count() const { return count_; }
-  void resetCount() { count_ = 0; }
-  // The one listener (the window host); nullptr removes it.
-  void setListener(std::function<void()> fn) { listener_ = std::move(fn); }
+// A host's vibrator: each vibration runs the host's action (none: nothing happens).
+class HostVibrator final : public Vibrator {
+ public:
+  void vibrate() override {
+    if (action_) {
+      auto fn = action_;  // the action may replace itself
+      fn();
+    }
+  }
+  void setAction(std::function<void()> fn) { action_ = std::move(fn); }
 
  private:
-  Vibrator() = default;
-  int count_ = 0;
-  std::function<void()> listener_;
+  std::function<void()> action_;
 };
 
 }  // namespace qv

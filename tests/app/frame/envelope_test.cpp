@@ -202,16 +202,14 @@ TEST(EnvelopeTest, MessageAlertFollowsTheOptions) {
     if (!c.sound.is_null()) f.options.globalOptions["appNotificationSound"] = c.sound;
     if (!c.vibrate.is_null()) f.options.globalOptions["appNotificationVibrate"] = c.vibrate;
     f.poll.globalNewPrivateMessage = 1;
-    int sounds = SoundPlayer::instance().playCount();
-    int shakes = Vibrator::instance().count();
     globalMessageAlert(f);
     std::string label = c.sound.dump() + "/" + c.vibrate.dump();
-    EXPECT_EQ(SoundPlayer::instance().playCount() - sounds, c.plays ? 1 : 0) << label;
-    EXPECT_EQ(Vibrator::instance().count() - shakes, c.vibrates ? 1 : 0) << label;
+    EXPECT_EQ(h.sound().sounds.size(), c.plays ? 1u : 0u) << label;
+    EXPECT_EQ(h.vibrator().vibrations, c.vibrates ? 1 : 0) << label;
     EXPECT_EQ(f.poll.globalNewPrivateMessage, 0) << label;
-    if (c.plays) {
-      EXPECT_DOUBLE_EQ(SoundPlayer::instance().lastVolume(), 0.1);
-      const std::string& file = SoundPlayer::instance().lastFile();
+    if (c.plays && !h.sound().sounds.empty()) {
+      EXPECT_DOUBLE_EQ(h.sound().sounds.back().volume, 0.1);
+      const std::string& file = h.sound().sounds.back().file;
       EXPECT_EQ(file.substr(file.size() - 28), "assets/messageAlertSound.mp3") << file;
     }
   }

@@ -227,12 +227,11 @@ TEST_F(DataPollTest, ANewPrivateMessageTellsTheConversationAndTheInboxAndAlerts)
   show("messageThread");
   f().options.globalOptions["appNotificationSound"] = 1;
   f().poll.lastPrivateMessageID = 80;
-  int sounds = SoundPlayer::instance().playCount();
   processPollResponse(f(), json{{"status", 1}, {"privatemessagedata", {privateMessage(81, 12)}}}.dump());
   EXPECT_EQ(told.thread, 1);
   EXPECT_EQ(told.inbox, 1);
   EXPECT_EQ(told.main + told.roomList, 0);
-  EXPECT_EQ(SoundPlayer::instance().playCount() - sounds, 1);
+  EXPECT_EQ(h.sound().sounds.size(), 1u);
   EXPECT_EQ(f().poll.globalNewPrivateMessage, 0);
   EXPECT_EQ(f().poll.globalPrivateMessageUpdate, 0);
 
@@ -245,13 +244,11 @@ TEST_F(DataPollTest, TheUsersOwnPrivateMessageTellsTheScreensWithoutAnAlert) {
   f().options.globalOptions["appNotificationSound"] = 1;
   f().options.globalOptions["appNotificationVibrate"] = 1;
   f().poll.lastPrivateMessageID = 80;
-  int sounds = SoundPlayer::instance().playCount();
-  int shakes = Vibrator::instance().count();
   processPollResponse(f(), json{{"status", 1}, {"privatemessagedata", {privateMessage(81, 12, 1)}}}.dump());
   EXPECT_EQ(told.roomList, 1);
   EXPECT_EQ(told.inbox, 0) << "the inbox is not loaded";
-  EXPECT_EQ(SoundPlayer::instance().playCount() - sounds, 0);
-  EXPECT_EQ(Vibrator::instance().count() - shakes, 0);
+  EXPECT_TRUE(h.sound().sounds.empty());
+  EXPECT_EQ(h.vibrator().vibrations, 0);
 }
 
 TEST_F(DataPollTest, TheMainScreenIsToldOnceAboutPrivateAndRoomMessagesTogether) {
