@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
@@ -34,6 +35,129 @@ struct Effects {
   bool mainSceneLoadNewData = false;
 };
 
+// How a record's member becomes a column value.
+enum class Kind {
+  Key,      // storeInteger: a whole number that keys a row
+  Number,   // storeNumber
+  Text,     // storeText, as it stands
+  Escaped,  // storeText through sqlEscapeString
+};
+
+// A column of a service table, named as the record's member.
+struct Column {
+  const char* name;
+  Kind kind;
+};
+
+// How a list is written: its rows are added, replace stored rows of the same key, or the list
+// replaces the whole table.
+enum class Rows { Add, ReplaceByKey, ReplaceTable };
+
+// One service table a reply may carry, with its statements.
+struct TableWrite {
+  std::string name;
+  std::vector<Column> columns;  // in insert order
+  Rows rows = Rows::Add;
+  // The list holds the values themselves (one column) rather than records.
+  bool bareValues = false;
+  std::string insert, clear;
+};
+
+TableWrite tableWrite(std::string name, std::vector<Column> columns, Rows rows, bool bareValues = false) {
+  TableWrite t{std::move(name), std::move(columns), rows, bareValues, {}, {}};
+  std::string names, marks;
+  for (const Column& c : t.columns) {
+    if (!names.empty()) {
+      names += ", ";
+      marks += ", ";
+    }
+    names += c.name;
+    marks += "?";
+  }
+  t.insert = (rows == Rows::ReplaceByKey ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + t.name + " (" +
+             names + ") VALUES (" + marks + ")";
+  if (rows == Rows::ReplaceTable) t.clear = "DELETE FROM " + t.name;
+  return t;
+}
+
+const std::vector<TableWrite>& tableWrites() {
+  static const std::vector<TableWrite> tables = [] {
+    using K = Kind;
+    std::vector<TableWrite> v;
+    v.push_back(tableWrite("chatroomMessages",
+                           {{"serverid", K::Number},
+                            {"userid", K::Number},
+                            {"message", K::Escaped},
+                            {"messagetype", K::Number},
+                            {"timestamp", K::Number}},
+                           Rows::Add));
+    v.push_back(tableWrite("userData",
+                           {{"userid", K::Key},
+                            {"username", K::Text},
+                            {"age", K::Number},
+                            {"sex", K::Number},
+                            {"location", K::Text},
+                            {"joinDate", K::Text},
+                            {"profileMessage", K::Escaped},
+                            {"onlinestatus", K::Number},
+                            {"isIdle", K::Number},
+                            {"lastonline", K::Number},
+                            {"lastActivity", K::Number},
+                            {"currentroom", K::Escaped},
+                            {"profileimageid", K::Escaped},
+                            {"friendStatus", K::Number},
+                            {"ignoreStatus", K::Number},
+                            {"uploadCount", K::Number}},
+                           Rows::ReplaceByKey));
+    v.push_back(tableWrite(
+        "openChatrooms",
+        {{"serverid", K::Key}, {"chatroom", K::Escaped}, {"owner", K::Escaped}, {"usercount", K::Number}},
+        Rows::ReplaceTable));
+    v.push_back(tableWrite("userUploads",
+                           {{"serverid", K::Key},
+                            {"accessid", K::Text},
+                            {"privacyType", K::Number},
+                            {"uploadType", K::Number},
+                            {"recordingDuration", K::Number}},
+                           Rows::ReplaceTable));
+    v.push_back(tableWrite("friendsList", {{"userid", K::Number}}, Rows::Add));
+    // The room's user list is a list of user ids.
+    v.push_back(tableWrite("chatroomUserList", {{"userid", K::Number}}, Rows::ReplaceTable, true));
+    return v;
+  }();
+  return tables;
+}
+
+// The record's column values in `out`; false when one of them has no stored form.
+bool readColumns(const TableWrite& t, const json& record, std::vector<SqlValue>& out) {
+  out.clear();
+  for (const Column& c : t.columns) {
+    const json& v = t.bareValues ? record : field(record, c.name);
+    switch (c.kind) {
+      case Kind::Key: {
+        auto n = storeInteger(v);
+        if (!n) return false;
+        out.emplace_back(*n);
+        break;
+      }
+      case Kind::Number: {
+        auto n = storeNumber(v);
+        if (!n) return false;
+        out.push_back(std::move(*n));
+        break;
+      }
+      case Kind::Text:
+      case Kind::Escaped: {
+        auto text = storeText(v);
+        if (!text) return false;
+        out.emplace_back(c.kind == Kind::Escaped ? sqlEscapeString(*text) : std::move(*text));
+        break;
+      }
+    }
+  }
+  return true;
+}
+
 class Writer {
  public:
   Writer(Frame& frame, LocalDatabase& db, bool fromPoll) : frame_(frame), db_(db), fromPoll_(fromPoll) {}
@@ -41,12 +165,8 @@ class Writer {
   // False when the write failed as a whole; the error says why.
   bool entry(std::string_view name, const json& data) {
     if (name == "privateMessages") return privateMessages(data);
-    if (name == "chatroomMessages") return chatroomMessages(data);
-    if (name == "userData") return userData(data);
-    if (name == "openChatrooms") return openChatrooms(data);
-    if (name == "userUploads") return userUploads(data);
-    if (name == "friendsList") return friendsList(data);
-    if (name == "chatroomUserList") return chatroomUserList(data);
+    for (const TableWrite& t : tableWrites())
+      if (t.name == name) return table(t, data);
     return true;  // another table (e.g. the user search's results): not ours to write
   }
 
@@ -147,153 +267,27 @@ class Writer {
     return true;
   }
 
-  bool chatroomMessages(const json& data) {
-    Statement* insert = statement(
-        "INSERT INTO chatroomMessages (serverid, userid, message, messagetype, timestamp) VALUES (?, ?, ?, "
-        "?, ?)");
+  // Every other table: its columns read and bound in the table's order, one record at a time.
+  bool table(const TableWrite& t, const json& data) {
+    if (!t.clear.empty() && !exec(t.clear)) return false;
+    Statement* insert = statement(t.insert);
     if (!insert) return false;
-    const std::optional<SqlValue> self = storeNumber(frame_.session.globalUser.userid);
+    // A polled room message of another user makes the main screen load new rows.
+    const bool roomMessages = t.name == "chatroomMessages";
+    const std::optional<SqlValue> self =
+        roomMessages ? storeNumber(frame_.session.globalUser.userid) : std::nullopt;
+    std::vector<SqlValue>& values = values_;
     for (const json& r : data) {
-      auto serverid = storeNumber(field(r, "serverid"));
-      auto userid = storeNumber(field(r, "userid"));
-      auto text = storeText(field(r, "message"));
-      auto type = storeNumber(field(r, "messagetype"));
-      auto timestamp = storeNumber(field(r, "timestamp"));
-      if (!serverid || !userid || !text || !type || !timestamp) {
+      if (!readColumns(t, r, values)) {
         ++skipped_;
         continue;
       }
-      std::string stored = sqlEscapeString(*text);
       auto q = insert->query();
-      q.bind(1, *serverid).bind(2, *userid).bind(3, std::string_view(stored));
-      q.bind(4, *type).bind(5, *timestamp);
+      for (size_t i = 0; i < values.size(); ++i) q.bind(static_cast<int>(i + 1), values[i]);
       Outcome o = run(q);
       if (o == Outcome::Failed) return false;
-      if (o == Outcome::Stored && fromPoll_ && userid != self) effects_.mainSceneLoadNewData = true;
-    }
-    return true;
-  }
-
-  bool userData(const json& data) {
-    Statement* insert = statement(
-        "INSERT OR REPLACE INTO userData (userid, username, age, sex, location, joinDate, profileMessage, "
-        "onlinestatus, isIdle, lastonline, lastActivity, currentroom, profileimageid, friendStatus, "
-        "ignoreStatus, uploadCount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!insert) return false;
-    for (const json& r : data) {
-      auto userid = storeInteger(field(r, "userid"));
-      auto username = storeText(field(r, "username"));
-      auto age = storeNumber(field(r, "age"));
-      auto sex = storeNumber(field(r, "sex"));
-      auto location = storeText(field(r, "location"));
-      auto joinDate = storeText(field(r, "joinDate"));
-      auto profileMessage = storeText(field(r, "profileMessage"));
-      auto online = storeNumber(field(r, "onlinestatus"));
-      auto idle = storeNumber(field(r, "isIdle"));
-      auto lastonline = storeNumber(field(r, "lastonline"));
-      auto lastActivity = storeNumber(field(r, "lastActivity"));
-      auto currentroom = storeText(field(r, "currentroom"));
-      auto imageid = storeText(field(r, "profileimageid"));
-      auto friendStatus = storeNumber(field(r, "friendStatus"));
-      auto ignoreStatus = storeNumber(field(r, "ignoreStatus"));
-      auto uploadCount = storeNumber(field(r, "uploadCount"));
-      if (!userid || !username || !age || !sex || !location || !joinDate || !profileMessage || !online ||
-          !idle || !lastonline || !lastActivity || !currentroom || !imageid || !friendStatus ||
-          !ignoreStatus || !uploadCount) {
-        ++skipped_;
-        continue;
-      }
-      std::string message = sqlEscapeString(*profileMessage);
-      std::string room = sqlEscapeString(*currentroom);
-      std::string image = sqlEscapeString(*imageid);
-      auto q = insert->query();
-      q.bind(1, *userid).bind(2, std::string_view(*username)).bind(3, *age).bind(4, *sex);
-      q.bind(5, std::string_view(*location)).bind(6, std::string_view(*joinDate));
-      q.bind(7, std::string_view(message)).bind(8, *online).bind(9, *idle);
-      q.bind(10, *lastonline).bind(11, *lastActivity).bind(12, std::string_view(room));
-      q.bind(13, std::string_view(image)).bind(14, *friendStatus).bind(15, *ignoreStatus);
-      q.bind(16, *uploadCount);
-      if (run(q) == Outcome::Failed) return false;
-    }
-    return true;
-  }
-
-  bool openChatrooms(const json& data) {
-    if (!exec("DELETE FROM openChatrooms")) return false;
-    Statement* insert =
-        statement("INSERT INTO openChatrooms (serverid, chatroom, owner, usercount) VALUES (?, ?, ?, ?)");
-    if (!insert) return false;
-    for (const json& r : data) {
-      auto serverid = storeInteger(field(r, "serverid"));
-      auto chatroom = storeText(field(r, "chatroom"));
-      auto owner = storeText(field(r, "owner"));
-      auto usercount = storeNumber(field(r, "usercount"));
-      if (!serverid || !chatroom || !owner || !usercount) {
-        ++skipped_;
-        continue;
-      }
-      std::string name = sqlEscapeString(*chatroom);
-      std::string by = sqlEscapeString(*owner);
-      auto q = insert->query();
-      q.bind(1, *serverid).bind(2, std::string_view(name)).bind(3, std::string_view(by)).bind(4, *usercount);
-      if (run(q) == Outcome::Failed) return false;
-    }
-    return true;
-  }
-
-  bool userUploads(const json& data) {
-    if (!exec("DELETE FROM userUploads")) return false;
-    Statement* insert = statement(
-        "INSERT INTO userUploads (serverid, accessid, privacyType, uploadType, recordingDuration) "
-        "VALUES (?, ?, ?, ?, ?)");
-    if (!insert) return false;
-    for (const json& r : data) {
-      auto serverid = storeInteger(field(r, "serverid"));
-      auto accessid = storeText(field(r, "accessid"));
-      auto privacy = storeNumber(field(r, "privacyType"));
-      auto uploadType = storeNumber(field(r, "uploadType"));
-      auto duration = storeNumber(field(r, "recordingDuration"));
-      if (!serverid || !accessid || !privacy || !uploadType || !duration) {
-        ++skipped_;
-        continue;
-      }
-      auto q = insert->query();
-      q.bind(1, *serverid).bind(2, std::string_view(*accessid)).bind(3, *privacy).bind(4, *uploadType);
-      q.bind(5, *duration);
-      if (run(q) == Outcome::Failed) return false;
-    }
-    return true;
-  }
-
-  bool friendsList(const json& data) {
-    Statement* insert = statement("INSERT INTO friendsList (userid) VALUES (?)");
-    if (!insert) return false;
-    for (const json& r : data) {
-      auto userid = storeNumber(field(r, "userid"));
-      if (!userid) {
-        ++skipped_;
-        continue;
-      }
-      auto q = insert->query();
-      q.bind(1, *userid);
-      if (run(q) == Outcome::Failed) return false;
-    }
-    return true;
-  }
-
-  bool chatroomUserList(const json& data) {
-    if (!exec("DELETE FROM chatroomUserList")) return false;
-    Statement* insert = statement("INSERT INTO chatroomUserList (userid) VALUES (?)");
-    if (!insert) return false;
-    for (const json& id : data) {
-      auto userid = storeNumber(id);
-      if (!userid) {
-        ++skipped_;
-        continue;
-      }
-      auto q = insert->query();
-      q.bind(1, *userid);
-      if (run(q) == Outcome::Failed) return false;
+      if (o == Outcome::Stored && roomMessages && fromPoll_ && values[1] != self)
+        effects_.mainSceneLoadNewData = true;
     }
     return true;
   }
@@ -302,6 +296,7 @@ class Writer {
   LocalDatabase& db_;
   const bool fromPoll_;
   Effects effects_;
+  std::vector<SqlValue> values_;  // one record's values, reused
   Error error_{0, {}};
   int skipped_ = 0;
 };
