@@ -41,10 +41,7 @@ std::string downloadAddress(const Frame& frame, const ImageDownloadEntry& e) {
 
 void downloadEnded(Frame& frame, size_t index, const HttpResponse& response) {
   ImageDownloadState& s = frame.imageDownloadState;
-  if (auto it = s.downloads.find(index); it != s.downloads.end()) {
-    it->second.release();  // it has ended: nothing left to cancel
-    s.downloads.erase(it);
-  }
+  s.downloads.erase(index);  // it has ended and leaves the in-flight set
   s.concurrentImageDownloads = std::max(0, s.concurrentImageDownloads - 1);
   // A failed download is not tried again in this run; a status other than 200 leaves no file.
   if (response.networkError || response.status != 200) return;
@@ -60,14 +57,9 @@ void downloadImage(Frame& frame, size_t index) {
   request.url = downloadAddress(frame, e);
   // The same directory the display's Image objects read from.
   request.downloadPath = frame.platform.directories.pathFor(e.imagefilename, BaseDir::Caches);
-  s.downloads[index];  // in flight until downloadEnded takes it out
-  Handle h = frame.platform.http.send(
+  // In flight until downloadEnded takes it out (a completion always comes on a later turn).
+  s.downloads[index] = frame.platform.http.send(
       std::move(request), [&frame, index](const HttpResponse& r) { downloadEnded(frame, index, r); });
-  // The completion may already have run inside send(); keep the handle only while in flight.
-  if (auto it = s.downloads.find(index); it != s.downloads.end())
-    it->second = std::move(h);
-  else
-    h.release();
 }
 
 // Drops replacement entries whose placeholder is gone, once the list has doubled since the last
@@ -142,10 +134,8 @@ void processImageQueue(Frame& frame, bool forced) {
     starting.push_back(index);
   }
   if (sawWaiting) {
-    s.nextPass = frame.platform.loop.after(kImageQueuePassMs, [&frame] {
-      frame.imageDownloadState.nextPass.release();
-      processImageQueue(frame, true);
-    });
+    // The next pass replaces this one's spent handle.
+    s.nextPass = frame.platform.loop.after(kImageQueuePassMs, [&frame] { processImageQueue(frame, true); });
   } else {
     s.imageDownloadQueueProcessing = 0;
   }

@@ -63,8 +63,9 @@ struct ImageDownloadState {
   std::vector<ImageReplacementEntry> imageDownloadReplacementQueue;
 
   // Bookkeeping: the pairs seen (id "\n" kind), the positions of the waiting entries (oldest
-  // first), the next pass, the downloads in flight by position, and when the replacement list is
-  // next swept of placeholders that are gone.
+  // first), the next pass, the downloads in flight by position (each leaves when it completes; the
+  // rest are cancelled with the state), and when the replacement list is next swept of
+  // placeholders that are gone.
   std::unordered_set<std::string> queuedPairs;
   std::vector<size_t> waiting;
   Handle nextPass;
