@@ -63,5 +63,23 @@ TEST(ScreenParamsTest, RecordsReadFlagsAsTheNumberOneAndWriteWhatTheyHold) {
             (json{{"uploadManagerMode", 1}}));
 }
 
+// A flag that crosses the JSON boundary is set by the number 1 alone: another number, the text "1",
+// true or null leaves it unset.
+TEST(ScreenParamsTest, OnlyTheNumberOneSetsAFlag) {
+  struct Case {
+    json value;
+    int flag;
+  } cases[] = {{1, 1}, {1.0, 1}, {2, 0},   {-1, 0},   {5, 0},
+               {0, 0}, {0.5, 0}, {"1", 0}, {true, 0}, {nullptr, 0}};
+  for (const Case& c : cases) {
+    const json p = {{"wrongVersion", c.value}, {"wasLogin", c.value}};
+    EXPECT_EQ(params::flag(p, "wrongVersion"), c.flag) << c.value;
+    EXPECT_EQ(LoginParams::read(p).wrongVersion, c.flag) << c.value;
+    if (c.value.is_number()) {
+      EXPECT_EQ(LaunchParams::read(p).wasLogin, c.flag) << c.value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv::app
