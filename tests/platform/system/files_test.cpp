@@ -92,13 +92,11 @@ TEST(CredentialsTest, LooseModesAreTightenedAtStart) {
   CredentialsStore(dir.file("none")).tighten();  // no store yet: nothing is made
   EXPECT_FALSE(files::exists(dir.file("none")));
 
-  Directories& d = Directories::instance();
-  const std::string before = d.path(BaseDir::Caches);
+  Directories d;
   ASSERT_TRUE(files::makeDirectory(dir.file("data")));
   ASSERT_EQ(::chmod(dir.file("data").c_str(), 0755), 0);
   d.setCaches(dir.file("data"));
   EXPECT_EQ(d.path(BaseDir::Caches), dir.file("data"));
-  d.setCaches(before);
   EXPECT_EQ(modeOf(dir.file("data")), 0700u);
 }
 
