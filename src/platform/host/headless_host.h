@@ -32,6 +32,9 @@ class HeadlessHost final : public CoreHost {
   QImage render() const;
   // The code quit() was last called with, if it was (tests).
   std::optional<int> quitCode() const { return quitCode_; }
+  FileChooser& fileChooser() override { return chooser_; }
+  // The chooser's scripted answers (a file, or a cancel per choice).
+  ScriptedFileChooser& scriptedChooser() { return chooser_; }
   // Delivers a system event to the app's listener, as the platform would.
   void systemEvent(const std::string& type) { core_.systemEvent(type); }
 
@@ -40,6 +43,7 @@ class HeadlessHost final : public CoreHost {
   ScriptedWebViews webViews_;
   std::unique_ptr<ExitSignals> signals_;
   std::optional<int> quitCode_;
+  ScriptedFileChooser chooser_{core_.loop};
 };
 
 }  // namespace qv

@@ -13,6 +13,7 @@
 #include "platform/loop/event_loop.h"
 #include "platform/media/vibration.h"
 #include "platform/native/web_view.h"
+#include "platform/media/file_chooser.h"
 #include "platform/system/device_profile.h"
 
 namespace qv {
@@ -62,6 +63,9 @@ class Host {
   virtual void quit(int code = 0) = 0;
   // The device's vibration: the window host shakes its content, the headless host feels nothing.
   virtual Vibrator& vibrator() = 0;
+  // The chooser of files (pictures, videos) the photo library and the camera's fallback ask: the
+  // native dialog of the window host, the scripted queue of the headless host.
+  virtual FileChooser& fileChooser() = 0;
   // Writes what the screen shows as a PNG file; false (and a reason in `error`) on failure.
   virtual bool snapshot(const std::string& path, std::string* error = nullptr) = 0;
 };

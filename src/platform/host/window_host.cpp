@@ -7,6 +7,7 @@
 
 #include "platform/host/exit_signals.h"
 #include "platform/host/phone_widget.h"
+#include "platform/host/qt_file_chooser.h"
 #include "platform/host/qt_loop_driver.h"
 #include "platform/native/qt_web_view.h"
 #include "platform/render/painter.h"
@@ -30,6 +31,7 @@ WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
 
 WindowHost::~WindowHost() {
   vibrator_.setAction(nullptr);
+  chooser_.reset();
   signals_.reset();
   driver_.reset();
   webViews_.reset();
@@ -42,6 +44,11 @@ WebViewFactory& WindowHost::webViews() {
 
 bool WindowHost::webEngineStarted() const {
   return webViews_->engineStarted();
+}
+
+FileChooser& WindowHost::fileChooser() {
+  if (!chooser_) chooser_ = std::make_unique<QtFileChooser>(widget());
+  return *chooser_;
 }
 
 void WindowHost::start() {

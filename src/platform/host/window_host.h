@@ -32,6 +32,7 @@ class WindowHost final : public CoreHost {
   WebViewFactory& webViews() override;
   bool webEngineStarted() const;
 
+  FileChooser& fileChooser() override;
   QWidget* widget() const;
   // Frames drawn since the start.
   int64_t framesDrawn() const;
@@ -44,6 +45,7 @@ class WindowHost final : public CoreHost {
   std::unique_ptr<QtLoopDriver> driver_;
   std::unique_ptr<QtWebViews> webViews_;
   std::unique_ptr<ExitSignals> signals_;
+  std::unique_ptr<FileChooser> chooser_;
 };
 
 }  // namespace qv

@@ -1,0 +1,42 @@
+#pragma once
+// The camera: a still picture into a named file (JPEG), or a video of at most a given length into
+// a capture file of the platform. A video is reported as a location whose first 7 characters are
+// "file://" (the rest is the file's path, percent-encoded) and its duration in whole seconds.
+// Without a camera (hasCamera() false) the desktop offers a file chooser instead: a chosen picture
+// is written as JPEG into the named file, a chosen video is reported as a captured one.
+//
+//   Handle h = camera.takePicture(documentsPath("newUploadImage.jpg"), [](bool taken) { ... });
+//   Handle v = camera.recordVideo(300, VideoQuality::Low, [](const VideoCapture& c) { ... });
+//   // dropping a handle ends the capture; its callback never comes
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/loop/handle.h"
+
+namespace qv {
+
+enum class VideoQuality { Low, Medium, High };
+
+struct VideoCapture {
+  bool cancelled = true;
+  std::string location;  // "file://" + the percent-encoded path; empty when cancelled
+  int64_t durationSeconds = 0;
+};
+
+class Camera {
+ public:
+  virtual ~Camera() = default;
+  virtual bool hasCamera() const = 0;
+  // `onDone(true)` once the picture is in `path`; false when cancelled or failed.
+  [[nodiscard]] virtual Handle takePicture(const std::string& path,
+                                           std::function<void(bool taken)> onDone) = 0;
+  // Records at most `maxSeconds`; `onDone` once with the capture or a cancelled one.
+  [[nodiscard]] virtual Handle recordVideo(int maxSeconds, VideoQuality quality,
+                                           std::function<void(const VideoCapture&)> onDone) = 0;
+};
+
+// The location of a local file as the camera reports it: "file://" + the percent-encoded path.
+std::string fileLocation(const std::string& path);
+
+}  // namespace qv
