@@ -25,6 +25,7 @@
 #include "support/fake_http_client.h"
 #include "support/harness.h"
 #include "support/recording_alerts.h"
+#include "support/scripted_media.h"
 
 class QTemporaryDir;
 
@@ -66,6 +67,8 @@ class AppHarness {
   RecordingVibrator& vibrator() { return vibrator_; }
   // The test's own documents, caches and temporary directories (resources: the installed assets).
   Directories& directories() { return dirs_; }
+  // The scripted clips, video player, recorders, camera and photo library the app is given.
+  ScriptedMedia& media() { return *media_; }
   SceneManager& scenes() { return app_.scenes(); }
 
   // Throws the frame away and builds a fresh one on the same platform (a "new process" on the
@@ -120,6 +123,7 @@ class AppHarness {
   Directories dirs_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<CredentialsStore> credentials_;
+  std::unique_ptr<ScriptedMedia> media_;
   std::unique_ptr<app::Platform> platform_;
   std::unique_ptr<app::Frame> frame_;
 };

@@ -9,8 +9,13 @@
 #include "platform/display/stage.h"
 #include "platform/host/host.h"
 #include "platform/loop/event_loop.h"
+#include "platform/media/audio_clips.h"
+#include "platform/media/camera.h"
+#include "platform/media/photo_library.h"
+#include "platform/media/recorder.h"
 #include "platform/media/sound.h"
 #include "platform/media/vibration.h"
+#include "platform/media/video_player.h"
 #include "platform/native/native_ui.h"
 #include "platform/native/web_view.h"
 #include "platform/net/http_client.h"
@@ -45,7 +50,13 @@ struct Platform {
   WebViewFactory& webViews;
   // One line of diagnostics. Never a token, a request address, a body or a reply.
   std::function<void(const std::string&)> console;
-  // The camera, the recorder and the players join here as the platform provides them.
+  // Media: audio clips (several at once, decoded by content), the full-screen video player, audio
+  // recorders (3GP with AMR-NB), the camera and the photo library.
+  AudioClips& clips;
+  VideoPlayer& video;
+  AudioRecorders& recorders;
+  Camera& camera;
+  PhotoLibrary& photos;
 };
 
 }  // namespace qv::app

@@ -25,9 +25,11 @@ Runtime::Runtime(Host& host, const Settings& settings, Directories& dirs, Option
   credentials_->tighten();
   sound_ = std::make_unique<QtSoundPlayer>();
   sound_->setOutputEnabled(options.soundOutput);
+  media_ = std::make_unique<DesktopMedia>(host, settings, dirs.pathFor("captures", BaseDir::Temporary));
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
                                settings, *device_, *credentials_, dirs, notifications_, *sound_,
-                               host.vibrator(), host.webViews(), console});
+                               host.vibrator(), host.webViews(), console, media_->clips(), media_->video(),
+                               media_->recorders(), media_->camera(), media_->photos()});
   frame_ = std::make_unique<Frame>(*platform_);
   registerScreens(*frame_);
 }
@@ -37,6 +39,7 @@ Runtime::~Runtime() {
   scenes_.reset();
   http_.reset();
   frame_.reset();
+  media_.reset();
   native_.reset();
   transitions_.reset();
 }

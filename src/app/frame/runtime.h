@@ -8,6 +8,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/platform.h"
+#include "platform/media/desktop_media.h"
 
 namespace qv::app {
 
@@ -44,6 +45,7 @@ class Runtime {
   std::unique_ptr<CredentialsStore> credentials_;
   std::unique_ptr<QtSoundPlayer> sound_;
   NotificationSource notifications_;
+  std::unique_ptr<DesktopMedia> media_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Frame> frame_;
 };

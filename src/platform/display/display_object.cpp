@@ -349,6 +349,20 @@ std::shared_ptr<Image> Image::make(Directories& dirs, const std::string& file, B
   return img;
 }
 
+std::shared_ptr<Image> Image::makeBlank(float w, float h) {
+  auto img = std::shared_ptr<Image>(new Image());
+  img->w_ = w;
+  img->h_ = h;
+  return img;
+}
+
+void Image::setPicture(std::shared_ptr<const ImageData> data) {
+  data_ = std::move(data);
+  if (data_) natural_ = imageSize(*data_);
+  error_.clear();
+  markDisplayChanged();
+}
+
 void Image::setTint(Paint p) {
   if (tint_ == p) return;
   tint_ = p;

@@ -272,6 +272,10 @@ class Image : public DisplayObject {
   // Scaled to w by h.
   static std::shared_ptr<Image> make(Directories& dirs, const std::string& file, BaseDir dir, float w,
                                      float h);
+  // Without a file, w by h, showing nothing until setPicture() (a video's frames).
+  static std::shared_ptr<Image> makeBlank(float w, float h);
+  // Shows `data` (a decoded picture) from now on; its size stays as set.
+  void setPicture(std::shared_ptr<const ImageData> data);
   ObjectKind kind() const override { return ObjectKind::Image; }
 
   const std::string& file() const { return file_; }

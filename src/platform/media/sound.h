@@ -1,6 +1,7 @@
 #pragma once
-// Short sounds (the new-message alert): a sound file, MP3 included, played once at a volume.
-// Without an audio device, or with a file that cannot be played, nothing is heard and nothing fails.
+// Short sounds (the new-message alert, a profile's audio upload): a sound file, decoded by what it
+// holds (MP3, 3GP with AMR-NB), played once at a volume. Without an audio device, or with a file
+// that cannot be played, nothing is heard and nothing fails.
 #include <memory>
 #include <string>
 
@@ -13,7 +14,10 @@ class SoundPlayer {
   virtual void play(const std::string& file, double volume) = 0;
 };
 
-// The device's player, on Qt Multimedia. The program makes one (the app's Platform refers to it).
+class AudioClip;
+
+// The device's player, on GStreamer clips (silent on the clock without an audio device). The
+// program makes one (the app's Platform refers to it).
 class QtSoundPlayer final : public SoundPlayer {
  public:
   QtSoundPlayer();
@@ -24,12 +28,13 @@ class QtSoundPlayer final : public SoundPlayer {
   void play(const std::string& file, double volume) override;
   // The volume of the latest sound asked for, within 0..1.
   double volume() const { return volume_; }
+  // Whether a sound is playing now.
+  bool isPlaying() const;
   // Off: sounds are asked for but not played (headless runs, end-to-end tests).
   void setOutputEnabled(bool on) { output_ = on; }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;  // made with the first sound heard
+  std::unique_ptr<AudioClip> clip_;  // the sound playing now
   double volume_ = 0;
   bool output_ = true;
 };

@@ -114,6 +114,14 @@ std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::strin
   return d;
 }
 
+std::shared_ptr<const ImageData> imageDataFrom(QImage image) {
+  auto d = std::make_shared<ImageData>();
+  d->image = image.format() == QImage::Format_ARGB32_Premultiplied
+                 ? std::move(image)
+                 : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return d;
+}
+
 Size imageSize(const ImageData& image) {
   return Size{static_cast<float>(image.image.width()), static_cast<float>(image.image.height())};
 }

@@ -23,6 +23,9 @@ struct ImageData {
   mutable Paint tintedWith;
 };
 
+// A decoded picture of `image` (for pictures made in memory: a video's frames).
+std::shared_ptr<const ImageData> imageDataFrom(QImage image);
+
 // The QFont for a font name of the display tree (loads the Roboto faces on first use).
 QFont fontFor(const std::string& name, float size);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/net/url.h"
 #include "platform/system/directories.h"
@@ -34,6 +35,8 @@ constexpr Key kKeys[] = {
     {"requestTimeout", "QV_REQUEST_TIMEOUT", "--request-timeout"},
     {"maxReplyBytes", "QV_MAX_REPLY_BYTES", "--max-reply-bytes"},
     {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes"},
+    {"audioSource", "QV_AUDIO_SOURCE", "--audio-source"},
+    {"cameraSource", "QV_CAMERA_SOURCE", "--camera-source"},
 };
 
 std::optional<std::string> processEnv(const std::string& name) {
@@ -154,6 +157,14 @@ Result<Settings> loadSettings(const SettingsSources& src) {
     if (*v != "android" && *v != "ios" && *v != "simulator")
       return Error{-1, "the setting deviceProfile must be android, ios or simulator"};
     s.deviceProfile = *v;
+  }
+  for (auto [key, into] :
+       {std::pair{"audioSource", &s.audioSource}, std::pair{"cameraSource", &s.cameraSource}}) {
+    if (auto* v = get(key); v && !v->empty()) {
+      if (*v != "device" && *v != "test")
+        return Error{-1, std::string("the setting ") + key + " must be device or test"};
+      *into = *v;
+    }
   }
   if (auto* v = get("windowScale"); v && !v->empty()) {
     auto d = finiteNumber(*v);

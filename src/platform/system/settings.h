@@ -20,6 +20,8 @@
 //   maxReplyBytes     QV_MAX_REPLY_BYTES --max-reply-bytes N the largest reply body kept in memory
 //                                                            (8 MiB)
 //   maxDownloadBytes  QV_MAX_DOWNLOAD_BYTES --max-download-bytes N  the largest download (25 MiB)
+//   audioSource       QV_AUDIO_SOURCE    --audio-source S    "device" (the microphone) or "test" (a tone)
+//   cameraSource      QV_CAMERA_SOURCE   --camera-source S   "device" (the camera) or "test" (a pattern)
 //
 // The file is QV_SETTINGS_FILE or --settings FILE, else "settings.json" in the XDG config
 // directory's "quorvine" folder (a missing default file is no error). Flags take "--name value" or
@@ -42,6 +44,8 @@ struct Settings {
   std::string deviceProfile = "android";
   double windowScale = 1.0;
   std::optional<double> keyboardHeight;
+  // What the recorder and the camera capture: "device", or "test" (a tone, a test pattern).
+  std::string audioSource = "device", cameraSource = "device";
   // Empty: the defaults. resourcesDir is the directory that holds the "assets" folder.
   std::string documentsDir, cachesDir, resourcesDir;
   HttpLimits httpLimits;          // the time-out and sizes above; the non-200 prefix is fixed

@@ -1,0 +1,294 @@
+#include "platform/media/gst_video_player.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
+#include <QImage>
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "platform/display/text_image.h"
+#include "platform/media/gst_pipeline.h"
+#include "platform/media/gst_sinks.h"
+#include "platform/render/text_image_qt.h"
+
+namespace qv {
+
+namespace {
+
+std::string clock(int64_t ms) {
+  int64_t s = std::max<int64_t>(0, ms) / 1000;
+  std::string sec = std::to_string(s % 60);
+  return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+}
+
+// The newest frame, handed from the streaming thread to the main thread.
+// `show` is set and cleared on the main thread only.
+struct FrameSlot {
+  std::mutex mutex;
+  QImage frame;
+  std::atomic<bool> posted{false};
+  std::function<void(QImage)> show;
+};
+
+constexpr float kBarHeight = 56;
+constexpr Color kControlsColor = rgb(20, 20, 20, 220);
+constexpr Color kTrackColor = rgb(90, 90, 90);
+constexpr Color kFillColor = rgb(51, 181, 229);
+constexpr Color kTextColor = rgb(255, 255, 255);
+
+}  // namespace
+
+class GstVideoPlayer::Session {
+ public:
+  Session(GstVideoPlayer& owner, Stage& stage, std::function<void()> onClosed)
+      : owner_(owner), stage_(stage), onClosed_(std::move(onClosed)), slot_(std::make_shared<FrameSlot>()) {}
+
+  ~Session() {
+    slot_->show = nullptr;
+    stage_.removeKeyListener(keyToken_);
+    pipe_.reset();  // the streaming threads stop before the slot and the tree go
+    root_->removeSelf();
+  }
+
+  void start(const std::string& path) {
+    build();
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    if (sink) {
+      GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
+      g_object_set(sink, "caps", caps, "sync", TRUE, "max-buffers", 2, "drop", TRUE, nullptr);
+      gst_caps_unref(caps);
+      GstAppSinkCallbacks cb{};
+      cb.new_sample = &Session::onSample;
+      // The slot is shared with the streaming thread; the session joins that thread before it goes.
+      gst_app_sink_set_callbacks(GST_APP_SINK(sink), &cb, new std::shared_ptr<FrameSlot>(slot_),
+                                 [](gpointer p) { delete static_cast<std::shared_ptr<FrameSlot>*>(p); });
+    }
+    pipe_ = makePlaybin(path, audioSink(), sink);
+    if (!pipe_) return failLater();
+    pipe_->setListener([this](GstPipeline::Event e, const std::string&) {
+      if (e == GstPipeline::Event::Ended || e == GstPipeline::Event::Failed) {
+        owner_.close(true);  // destroys this session: nothing after
+        return;
+      }
+      updateControls();
+    });
+    pipe_->setState(GST_STATE_PLAYING);  // a failure comes as a message
+  }
+
+  std::function<void()> takeCallback() { return std::exchange(onClosed_, nullptr); }
+  bool paused() const { return paused_; }
+  int frames() const { return frames_; }
+  int64_t position() const { return pipe_ ? pipe_->positionMs() : 0; }
+  int64_t duration() const { return pipe_ ? pipe_->durationMs() : 0; }
+
+ private:
+  static GstFlowReturn onSample(GstAppSink* sink, gpointer data) {
+    auto slot = *static_cast<std::shared_ptr<FrameSlot>*>(data);
+    GstSample* sample = gst_app_sink_pull_sample(sink);
+    if (!sample) return GST_FLOW_OK;
+    GstVideoInfo info;
+    GstBuffer* buf = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) && buf &&
+        gst_buffer_map(buf, &map, GST_MAP_READ)) {
+      QImage img(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
+                 GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGB32);
+      {
+        std::lock_guard lock(slot->mutex);
+        slot->frame = img.copy();
+      }
+      gst_buffer_unmap(buf, &map);
+      if (!slot->posted.exchange(true)) {
+        std::weak_ptr<FrameSlot> weak = slot;
+        runOnMainThread([weak] {
+          auto s = weak.lock();
+          if (!s) return;
+          QImage frame;
+          {
+            std::lock_guard lock(s->mutex);
+            frame = std::exchange(s->frame, QImage());
+            s->posted = false;
+          }
+          if (s->show && !frame.isNull()) s->show(std::move(frame));
+        });
+      }
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+  }
+
+  void failLater() {
+    std::weak_ptr<bool> alive = owner_.alive_;
+    uint64_t id = owner_.sessionId_;
+    GstVideoPlayer* owner = &owner_;
+    runOnMainThread([alive, id, owner] {
+      if (!alive.expired() && owner->sessionId_ == id && owner->session_) owner->close(true);
+    });
+  }
+
+  void build() {
+    Bounds v = stage_.visibleBounds();
+    area_ = v;
+    root_ = Group::make();
+    root_->name = "videoPlayer";
+    auto back = root_->add<Rect>(v.xMin, v.yMin, v.width(), v.height());
+    back->setFillColor(rgb(0, 0, 0));
+    // Every touch on the player stays with it.
+    back->setTouchListener([](const TouchEvent&) { return true; });
+    frame_ = Image::makeBlank(0, 0);
+    frame_->name = "videoFrame";
+    frame_->setVisible(false);
+    root_->insert(frame_);
+
+    float barTop = v.yMax - kBarHeight;
+    auto bar = root_->add<Rect>(v.xMin, barTop, v.width(), kBarHeight);
+    bar->setFillColor(kControlsColor);
+    bar->setTouchListener([](const TouchEvent&) { return true; });
+    float trackLeft = v.xMin + 12, trackWidth = v.width() - 24, trackTop = barTop + 10;
+    auto track = root_->add<Rect>(trackLeft, trackTop, trackWidth, 4);
+    track->setFillColor(kTrackColor);
+    track->name = "videoPositionBar";
+    fill_ = root_->add<Rect>(trackLeft, trackTop, 0, 4);
+    fill_->setReferencePoint(Anchor::TopLeft);
+    fill_->setPosition(trackLeft, trackTop);
+    fill_->setFillColor(kFillColor);
+    // The bar's touch area is taller than its line; a touch seeks to where the finger is.
+    auto seekArea = root_->add<Rect>(trackLeft, trackTop - 10, trackWidth, 24);
+    seekArea->setFillColor(rgb(0, 0, 0, 0));
+    seekArea->setHitTestable(true);
+    seekArea->setTouchListener([this, trackLeft, trackWidth, obj = seekArea.get()](const TouchEvent& e) {
+      if (e.phase == TouchPhase::Began) stage_.setFocus(obj, e.id);
+      if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) stage_.setFocus(nullptr, e.id);
+      if (e.phase != TouchPhase::Cancelled) seekTo(std::clamp((e.x - trackLeft) / trackWidth, 0.0f, 1.0f));
+      return true;
+    });
+    float textY = barTop + 36;
+    elapsed_ = root_->add<Text>("0:00", trackLeft + 18, textY, kFontRobotoRegular, 13.0f);
+    elapsed_->name = "videoElapsed";
+    elapsed_->setColor(kTextColor);
+    total_ = root_->add<Text>("0:00", trackLeft + trackWidth - 18, textY, kFontRobotoRegular, 13.0f);
+    total_->name = "videoTotal";
+    total_->setColor(kTextColor);
+    auto playBox = root_->add<Rect>(v.xMin + v.width() / 2 - 36, barTop + 22, 72, 30);
+    playBox->setFillColor(rgb(0, 0, 0, 0));
+    playBox->setHitTestable(true);
+    playPause_ = root_->add<Text>("Pause", v.xMin + v.width() / 2, textY, kFontRobotoBold, 15.0f);
+    playPause_->name = "videoPlayPause";
+    playPause_->setColor(kTextColor);
+    playBox->setTouchListener([this](const TouchEvent& e) {
+      if (e.phase == TouchPhase::Ended) togglePause();
+      return true;
+    });
+
+    auto closeBox = root_->add<RoundedRect>(v.xMax - 70, v.yMin + 8, 62, 30, 4);
+    closeBox->setFillColor(kControlsColor);
+    closeBox->name = "videoClose";
+    auto closeText = root_->add<Text>("Done", v.xMax - 39, v.yMin + 23, kFontRobotoBold, 15.0f);
+    closeText->setColor(kTextColor);
+    closeBox->setTouchListener([this](const TouchEvent& e) {
+      if (e.phase == TouchPhase::Ended) owner_.close(true);  // destroys this session
+      return true;
+    });
+    stage_.nativeLayer()->insert(root_);
+    keyToken_ = stage_.addKeyListener([this](const KeyEvent& k) {
+      if (k.keyName != "back") return false;
+      if (k.phase == KeyPhase::Up) owner_.close(true);  // destroys this session
+      return true;
+    });
+    slot_->show = [this](QImage img) { showFrame(std::move(img)); };
+  }
+
+  void showFrame(QImage img) {
+    ++frames_;
+    float areaH = area_.height() - kBarHeight;
+    float scale = std::min(area_.width() / img.width(), areaH / img.height());
+    float w = img.width() * scale, h = img.height() * scale;
+    frame_->setPicture(imageDataFrom(std::move(img)));
+    frame_->setSize(w, h);
+    frame_->setReferencePoint(Anchor::Center);
+    frame_->setPosition(area_.xMin + area_.width() / 2, area_.yMin + areaH / 2);
+    frame_->setVisible(true);
+    updateControls();
+  }
+
+  void updateControls() {
+    int64_t d = duration(), p = std::min(position(), d > 0 ? d : position());
+    elapsed_->setText(clock(p));
+    total_->setText(clock(d));
+    float trackWidth = area_.width() - 24;
+    fill_->setWidth(d > 0 ? trackWidth * static_cast<float>(p) / static_cast<float>(d) : 0);
+    playPause_->setText(paused_ ? "Play" : "Pause");
+  }
+
+  void togglePause() {
+    if (!pipe_) return;
+    paused_ = !paused_;
+    pipe_->setState(paused_ ? GST_STATE_PAUSED : GST_STATE_PLAYING);
+    updateControls();
+  }
+
+  void seekTo(float fraction) {
+    int64_t d = duration();
+    if (!pipe_ || d <= 0) return;
+    pipe_->seekMs(static_cast<int64_t>(fraction * static_cast<float>(d)));
+    updateControls();
+  }
+
+  GstVideoPlayer& owner_;
+  Stage& stage_;
+  std::function<void()> onClosed_;
+  std::shared_ptr<FrameSlot> slot_;
+  std::unique_ptr<GstPipeline> pipe_;
+  GroupPtr root_;
+  std::shared_ptr<Image> frame_;
+  std::shared_ptr<Rect> fill_;
+  std::shared_ptr<Text> elapsed_, total_, playPause_;
+  Bounds area_;
+  int keyToken_ = 0;
+  bool paused_ = false;
+  int frames_ = 0;
+};
+
+GstVideoPlayer::GstVideoPlayer(Stage& stage) : stage_(stage) {
+  ensureGstreamer();
+}
+
+GstVideoPlayer::~GstVideoPlayer() {
+  *alive_ = false;
+  session_.reset();
+}
+
+Handle GstVideoPlayer::play(const std::string& path, std::function<void()> onClosed) {
+  close(true);
+  uint64_t id = ++sessionId_;
+  session_ = std::make_unique<Session>(*this, stage_, std::move(onClosed));
+  session_->start(path);
+  std::weak_ptr<bool> alive = alive_;
+  return Handle([this, alive, id] {
+    if (!alive.expired() && id == sessionId_) close(false);
+  });
+}
+
+void GstVideoPlayer::close(bool notify) {
+  if (!session_) return;
+  auto fn = session_->takeCallback();
+  session_.reset();
+  if (notify && fn) fn();
+}
+
+bool GstVideoPlayer::isPaused() const {
+  return session_ && session_->paused();
+}
+int64_t GstVideoPlayer::positionMs() const {
+  return session_ ? session_->position() : 0;
+}
+int64_t GstVideoPlayer::durationMs() const {
+  return session_ ? session_->duration() : 0;
+}
+int GstVideoPlayer::framesShown() const {
+  return session_ ? session_->frames() : 0;
+}
+
+}  // namespace qv
