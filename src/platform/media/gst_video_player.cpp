@@ -53,6 +53,7 @@ class GstVideoPlayer::Session {
   }
 
   void start(const std::string& path) {
+    ensureGstreamer();
     build();
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
     if (sink) {
@@ -251,9 +252,8 @@ class GstVideoPlayer::Session {
   int frames_ = 0;
 };
 
-GstVideoPlayer::GstVideoPlayer(Stage& stage) : stage_(stage) {
-  ensureGstreamer();
-}
+// GStreamer starts with the first video, not with the program.
+GstVideoPlayer::GstVideoPlayer(Stage& stage) : stage_(stage) {}
 
 GstVideoPlayer::~GstVideoPlayer() {
   *alive_ = false;

@@ -45,6 +45,7 @@ TEST_F(SettingsTest, FileThenEnvironmentThenFlags) {
   env["QV_WINDOW_SCALE"] = "1.5";
   env["QV_CACHES_DIR"] = "/e/caches";
   env["QV_KEYBOARD_HEIGHT"] = "216";
+  env["QV_AUDIO_SOURCE"] = "test";
   s = load({"--service", "http://127.0.0.1:8080", "--headless", "--window-scale=3", "--snapshot", "x.png"});
   ASSERT_TRUE(s.ok()) << s.error().message;
   EXPECT_EQ(s->serviceBase, "http://127.0.0.1:8080");
@@ -52,6 +53,8 @@ TEST_F(SettingsTest, FileThenEnvironmentThenFlags) {
   EXPECT_EQ(s->keyboardHeight, 216.0);
   EXPECT_EQ(s->cachesDir, "/e/caches");
   EXPECT_EQ(s->packageId, "com.example.file");
+  EXPECT_EQ(s->audioSource, "test");
+  EXPECT_EQ(s->cameraSource, "device");
   // Flags of others pass through in order.
   EXPECT_EQ(s->rest, (std::vector<std::string>{"--headless", "--snapshot", "x.png"}));
   s = load({});
@@ -105,6 +108,8 @@ TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
       {"--request-timeout", "0"},
       {"--max-reply-bytes", "1000"},
       {"--max-download-bytes", "2.5e7x"},
+      {"--audio-source", "microphone"},
+      {"--camera-source", "webcam"},
       {"--service"},  // no value
   };
   for (const auto& args : bad) {
