@@ -11,7 +11,9 @@ function(qv_test_suite name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support qv_test_main GTest::gtest GTest::gmock qv_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_SOURCE_DIR=${QV_SOURCE_DIR}")
+    # One variable only: gtest_discover_tests hands the discovered tests the first entry of a list.
+    # The test main sets QT_QPA_PLATFORM=offscreen (for the programs the tests start too).
+    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${QV_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()
 
 # qv_display_test(<name> SOURCES <srcs...> LIBS <libs...> LSAN <file> [ENV <VAR=value...>]): a
