@@ -47,7 +47,7 @@ class GstVideoPlayer::Session {
 
   ~Session() {
     slot_->show = nullptr;
-    stage_.removeKeyListener(keyToken_);
+    keyListener_.cancel();
     pipe_.reset();  // the streaming threads stop before the slot and the tree go
     root_->removeSelf();
   }
@@ -193,7 +193,7 @@ class GstVideoPlayer::Session {
       return true;
     });
     stage_.nativeLayer()->insert(root_);
-    keyToken_ = stage_.addKeyListener([this](const KeyEvent& k) {
+    keyListener_ = stage_.addKeyListener([this](const KeyEvent& k) {
       if (k.keyName != "back") return false;
       if (k.phase == KeyPhase::Up) owner_.close(true);  // destroys this session
       return true;
@@ -247,7 +247,7 @@ class GstVideoPlayer::Session {
   std::shared_ptr<Rect> fill_;
   std::shared_ptr<Text> elapsed_, total_, playPause_;
   Bounds area_;
-  int keyToken_ = 0;
+  Handle keyListener_;
   bool paused_ = false;
   int frames_ = 0;
 };
