@@ -1,10 +1,9 @@
 #include "platform/media/gst_camera.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/media/chooser_photo_library.h"
 #include "platform/media/gst_pipeline.h"
@@ -53,8 +52,14 @@ GstCamera::~GstCamera() {
   *alive_ = false;
 }
 
+// A video device node (/dev/video0, ...) is a camera for v4l2src.
 bool GstCamera::hasCamera() const {
-  return testSource_ || !QMediaDevices::videoInputs().isEmpty();
+  if (testSource_) return true;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {
+    if (entry.path().filename().string().rfind("video", 0) == 0 && entry.is_character_file(ec)) return true;
+  }
+  return false;
 }
 
 std::string GstCamera::sourceDescription() const {
