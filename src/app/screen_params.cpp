@@ -52,22 +52,6 @@ json ImageViewParams::write() const {
   return out;
 }
 
-MainSceneParams MainSceneParams::read(const json& p) {
-  MainSceneParams r;
-  r.newChatroom = params::text(p, "newChatroom");
-  if (params::at(p, "wasLogin").is_number()) r.wasLogin = params::flag(p, "wasLogin");
-  if (params::at(p, "skipSync").is_number()) r.skipSync = params::flag(p, "skipSync");
-  return r;
-}
-
-json MainSceneParams::write() const {
-  json out = json::object();
-  params::put(out, "newChatroom", newChatroom);
-  params::put(out, "wasLogin", wasLogin);
-  params::put(out, "skipSync", skipSync);
-  return out;
-}
-
 UploadManagerParams UploadManagerParams::read(const json& p) {
   UploadManagerParams r;
   if (auto mode = params::at(p, "uploadManagerMode"); mode.is_number_integer())

@@ -31,15 +31,6 @@ struct ImageViewParams {
   nlohmann::json write() const;
 };
 
-// Opens `mainScene`: `newChatroom` the room to join; `wasLogin` and `skipSync` as the back history
-// passes them when it leads to the main screen.
-struct MainSceneParams {
-  std::optional<std::string> newChatroom = std::nullopt;
-  std::optional<int> wasLogin = std::nullopt, skipSync = std::nullopt;
-  static MainSceneParams read(const nlohmann::json& p);
-  nlohmann::json write() const;
-};
-
 // Opens `uploadsManager`: mode 0 manage, 1 send to the chat room, 2 send to a user (with the
 // conversation's fields), 3 pick the profile image.
 struct UploadManagerParams {

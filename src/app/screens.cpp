@@ -1,5 +1,6 @@
 #include "app/screens.h"
 
+#include "app/chatrooms/main_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/launch_scene.h"
 #include "app/signin/login_scene.h"
@@ -10,6 +11,7 @@ void registerScreens(Frame& frame) {
   // Each screen joins here, in the order of the folders.
   registerScreen<LaunchScene>(frame);
   registerScreen<LoginScene>(frame);
+  registerScreen<MainScene>(frame);
 }
 
 }  // namespace qv::app

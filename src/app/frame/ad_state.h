@@ -18,6 +18,14 @@ struct AdState {
   std::optional<std::string> userAgent;
 };
 
+// What `displayAd` reports: `status` 1 when an advertisement is ready, with its image file (in
+// the caches directory) and the height it is shown at.
+struct DisplayAdResult {
+  int status = 0;
+  std::string filename;
+  float height = 0;
+};
+
 // The uploads' shared state.
 struct UploadState {
   std::optional<double> globalUploadRate;  // bytes per second of the last in-screen upload

@@ -62,6 +62,9 @@ class Frame {
     std::function<void(int onlyInbox)> dumpMemoryToFile = [](int) {};
     // Asks the ad network for an advertisement (when the launch completes).
     std::function<void()> requestAd = [] {};
+    // Shows the advertisement that is ready, if any, and reports it; until the advertising unit
+    // fills it in there is never one.
+    std::function<DisplayAdResult()> displayAd = [] { return DisplayAdResult{}; };
   } hooks;
 
   // The frame's own request sender, bound to backgroundRequestListener.

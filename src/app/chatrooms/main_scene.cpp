@@ -1,0 +1,338 @@
+#include "app/chatrooms/main_scene.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/chatrooms/chatroom_store.h"
+#include "app/frame/constants.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/list_padding.h"
+#include "app/frame/loading_indicator.h"
+#include "app/frame/navigation.h"
+#include "app/frame/service_reply.h"
+#include "app/frame/store_values.h"
+#include "app/frame/write_database.h"
+
+namespace qv::app {
+
+using nlohmann::json;
+
+namespace {
+
+bool isOne(const json& value) {
+  auto n = numberIn(value);
+  return n && *n == 1;
+}
+
+}  // namespace
+
+// --- the screen
+
+MainScene::MainScene(Frame& frame)
+    : AppScene(frame),
+      joinRequests_(frame, [this](const HttpResponse& r) { mainSceneReplyListener(RequestKind::Join, r); }),
+      postRequests_(frame, [this](const HttpResponse& r) { mainSceneReplyListener(RequestKind::Send, r); }) {}
+
+MainScene::~MainScene() = default;
+
+void MainScene::destroy() {
+  // The screen object goes on the next turn of the loop; nothing of it may answer before then.
+  joinRequests_.cancelAll();
+  postRequests_.cancelAll();
+  joinRetry_.cancel();
+  reloadScroll_.cancel();
+  reloadShow_.cancel();
+}
+
+void MainScene::installStandIns() {
+  seams_.setChatroomTitle = [this](const std::string& text) {
+    if (!text.empty() && header_.titleText) header_.titleText->setText(text);
+  };
+  seams_.autoScrollChatroom = [](const std::vector<float>&) {};
+  // The last row at the list's bottom edge.
+  seams_.scrollChatroomToEnd = [this](bool) {
+    table_->setContentOffset(std::min(0.0f, table_->viewHeight() - table_->contentHeight()));
+  };
+  seams_.pauseAutoScroll = [] {};
+  seams_.hideAutoScrollButton = [] {};
+  seams_.runAutoScrollQueue = [] {};
+  seams_.stopAllAudio = [] {};
+  seams_.unreadBadge = [](int) {};
+}
+
+float MainScene::chatroomListHeight() const {
+  return frame().look.screen.bottom - frame().look.contentTop - kHeaderBarHeight;
+}
+
+float MainScene::chatroomEndPosition() const {
+  return table_->scrollHeight() - table_->y() + frame().look.contentTop;
+}
+
+void MainScene::create(const json&) {
+  installStandIns();
+  frame().hooks.disableGlobalPoll();
+
+  HeaderOptions o;
+  o.title = "Connecting";
+  o.titlebarTakesTouches = true;
+  header_ = buildStandardHeader(frame(), view(), std::move(o));
+  showMenuLinesInBackArea(header_);
+  content_ = Group::make();
+  content_->name = "mainSceneContent";
+  view().insert(content_);
+
+  penalty_ = readFloodPenalty(frame());
+
+  TableViewOptions t;
+  t.left = frame().look.screen.left;
+  t.top = frame().look.contentTop + 1;
+  t.width = frame().look.screen.right - frame().look.screen.left;
+  t.height = chatroomListHeight();
+  t.hideBackground = true;
+  t.hideScrollBar = true;
+  t.bounce = true;
+  withHalfHeightPadding(t);
+  t.onRowRender = [this](const TableRowRenderEvent& e) {
+    if (auto f = seams_.renderChatroomRow) f(e);
+  };
+  t.onRowTouch = [this](const TableRowTouchEvent& e) {
+    if (auto f = seams_.chatroomRowTouch) f(e);
+  };
+  t.listener = [this](const TableTouchEvent& e) {
+    if (auto f = seams_.chatroomListTouch) f(e);
+  };
+  table_ = TableView::make(frame().platform.loop, std::move(t));
+  table_->name = "chatroomList";
+  content_->insert(table_);
+
+  own(frame().screenSlots.globalMainSceneLoadNewData.set([this] { loadNewChatroomMessages(); }));
+}
+
+void MainScene::willEnter(const json& params) {
+  MainSceneParams p = MainSceneParams::read(params);
+  if (p.newChatroom && p.newChatroom != shownChatroom_) {
+    setListShown(false);
+    showLoadingIndicator(frame());
+  }
+}
+
+void MainScene::enter(const json& params) {
+  MainSceneParams p = MainSceneParams::read(params);
+  if (!shownChatroom_ && !p.newChatroom) {
+    requestJoinChatroom(kDefaultChatroom);
+  } else if (p.newChatroom && p.newChatroom != shownChatroom_) {
+    requestJoinChatroom(*p.newChatroom);
+  } else {
+    if (p.pick) {
+      // The upload's id and type as the uploads library passed them (a number or a text).
+      const std::string id = storeText(p.pick->sendMediaID).value_or("");
+      const int type = static_cast<int>(storeInteger(p.pick->sendMediaType).value_or(0));
+      if (type == kChatroomPicture)
+        submitChatroomMessage(id, kChatroomPicture);
+      else
+        submitChatroomMessage(id + "|" + storeText(p.pick->sendMediaRecordingDuration).value_or(""), type);
+    }
+    if (frame().session.launchRequestCompleted == 1) loadNewChatroomMessages();
+  }
+  if (auto f = seams_.runAutoScrollQueue) f();
+}
+
+void MainScene::setListShown(bool shown) {
+  table_->setVisible(shown);
+}
+
+void MainScene::clearList() {
+  table_->deleteAllRows();
+  chatroomRows_.clear();
+}
+
+void MainScene::appendRow(ChatroomRow row) {
+  TableRowOptions o;
+  o.height = row.rowHeight;
+  o.rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240));
+  o.pressedColor = o.rowColor;
+  o.lineColor = rgb(220, 220, 220);
+  chatroomRows_.push_back(std::move(row));
+  table_->insertRow(std::move(o));
+}
+
+// --- join
+
+void MainScene::requestJoinChatroom(const std::string& room) {
+  // This join is the latest: the one in flight, its retry and the reload's timers are dropped.
+  joinRetry_.cancel();
+  reloadScroll_.cancel();
+  reloadShow_.cancel();
+  joinRequests_.cancelAll();
+
+  if (auto f = seams_.stopAllAudio) f();
+  frame().hooks.disableGlobalPoll();
+  if (auto f = seams_.hideAutoScrollButton) f();
+  clearList();
+  shownChatroom_ = room;
+  frame().poll.globalCurrentChatroom = room;
+  if (auto f = seams_.setChatroomTitle) f(kJoiningTitle);
+  joinRequests_.sendDataRequest(json{{"subaction", "joinChatroom"}, {"chatroom", room}});
+}
+
+void MainScene::mainSceneReplyListener(RequestKind kind, const HttpResponse& response) {
+  auto reply = ServiceReply::of(response);
+  const char* expected = kind == RequestKind::Join ? "joinChatroom" : "sendChatroomMessage";
+  const bool answered = reply && reply->at("datatype") == expected;
+  if (kind == RequestKind::Join) {
+    // Anything but a join reply counts as no answer: the poll must run again, and the join is
+    // tried once more.
+    if (answered)
+      joinReply(*reply);
+    else
+      joinFailed();
+  } else if (answered) {
+    sendReply(*reply);
+  } else if (!reply) {
+    displayServerError(frame(), "sendChatroomMessage", kSendNetworkFailureText);
+  }
+}
+
+void MainScene::joinFailed() {
+  hideLoadingIndicator(frame());
+  frame().hooks.enableGlobalPoll();
+  if (!shownChatroom_) return;
+  std::string room = *shownChatroom_;
+  // A newer join cancels this timer.
+  joinRetry_ = frame().platform.loop.after(kJoinRetryMs, [this, room] { requestJoinChatroom(room); });
+}
+
+void MainScene::joinReply(const ServiceReply& reply) {
+  if (reply.ok()) {
+    const json& data = reply.data();
+    if (auto id = storeInteger(field(data, "lastChatroomID"))) frame().poll.lastChatroomID = *id;
+    if (auto n = storeInteger(field(data, "chatroomUserCount"))) frame().poll.chatroomUserCountGlobal = *n;
+    clearChatroomMessages(frame());
+    json list = json::array();
+    for (const char* key : {"chatroomUserList", "userData", "chatroomMessages"}) {
+      const json& entry = field(data, key);
+      if (entry.is_array()) list.push_back(json{{"databaseName", key}, {"databaseData", entry}});
+    }
+    writeDatabase(frame(), list);
+    reloadChatroomFromStore();
+    loadNewChatroomMessages();
+  } else {
+    hideLoadingIndicator(frame());
+    sceneOpen(frame(), kChatroomListScene, json{{"launchScene", 1}}, {.instant = true});
+  }
+  frame().hooks.enableGlobalPoll();
+}
+
+// --- reading the store
+
+void MainScene::reloadChatroomFromStore() {
+  if (auto f = seams_.pauseAutoScroll) f();
+  std::vector<ChatroomRow> rows = readChatroomRows(frame(), ChatroomQuery{});
+  clearList();
+  setListShown(false);
+
+  const float listHeight = chatroomListHeight();
+  const float estimate = kChatroomRowMinHeight * static_cast<float>(rows.size());
+  if (estimate < listHeight) appendRow(makeSpacerRow(frame().poll.lastChatroomID, listHeight - estimate));
+  for (ChatroomRow& row : rows) {
+    lastShownChatroomID_ = row.serverid;
+    appendRow(std::move(row));
+  }
+
+  reloadShow_.cancel();
+  reloadScroll_ = frame().platform.loop.after(kReloadScrollDelayMs, [this] {
+    if (auto f = seams_.scrollChatroomToEnd) f(false);
+    reloadShow_ = frame().platform.loop.after(kReloadShowDelayMs, [this] {
+      hideLoadingIndicator(frame());
+      setListShown(true);
+    });
+  });
+  if (shownChatroom_)
+    if (auto f = seams_.setChatroomTitle) f(*shownChatroom_);
+}
+
+void MainScene::loadNewChatroomMessages() {
+  if (!shownChatroom_ || loadRunning_ == 1) return;
+  loadRunning_ = 1;
+  if (frame().poll.globalCurrentChatroom && frame().poll.globalCurrentChatroom != shownChatroom_) {
+    setListShown(false);
+    showLoadingIndicator(frame());
+    requestJoinChatroom(*frame().poll.globalCurrentChatroom);
+  } else if (lastShownChatroomID_ < frame().poll.lastChatroomID) {
+    ChatroomQuery q;
+    q.excludeUserid = storeInteger(frame().session.globalUser.userid);
+    q.afterServerid = lastShownChatroomID_;
+    std::vector<float> targets;
+    for (ChatroomRow& row : readChatroomRows(frame(), q)) {
+      lastShownChatroomID_ = row.serverid;
+      appendRow(std::move(row));
+      targets.push_back(chatroomEndPosition());
+      frame().ads.chatroomMessageAdCount += 1;
+    }
+    if (frame().ads.chatroomMessageAdCount >= frame().ads.chatroomShowAdAfter) {
+      DisplayAdResult ad = frame().hooks.displayAd ? frame().hooks.displayAd() : DisplayAdResult{};
+      if (ad.status == 1) {
+        appendRow(makeAdRow(ad.filename, ad.height));
+        frame().ads.chatroomMessageAdCount = 0;
+        targets.push_back(chatroomEndPosition());
+      }
+    }
+    if (auto f = seams_.autoScrollChatroom) f(targets);
+  }
+  if (frame().poll.globalNewPrivateMessage == 1)
+    if (auto f = seams_.unreadBadge) f(1);
+  loadRunning_ = 0;
+}
+
+// --- posting
+
+void MainScene::submitChatroomMessage(const std::string& text, int messageType) {
+  if (penalty_.on) {
+    const int64_t left = penalty_.endTime - frame().platform.loop.clock().wallSeconds();
+    if (left > 0) {
+      displayServerError(frame(), "sendChatroomMessage", floodPenaltyText(left));
+      return;
+    }
+    clearFloodPenalty(frame(), penalty_);
+  }
+  std::string sent = text;
+  if (messageType == kChatroomAudio || messageType == kChatroomVideo) sent = text.substr(0, text.find('|'));
+  postRequests_.sendDataRequest(
+      json{{"subaction", "sendChatroomMessage"}, {"message", sent}, {"messageType", messageType}});
+
+  ChatroomRow row;
+  row.serverid = 0;
+  row.messagetype = messageType;
+  row.message = text;
+  row.timestamp = frame().platform.loop.clock().wallSeconds() - frame().session.serverTimeDifference;
+  row.username = storeText(frame().session.globalUser.username).value_or("");
+  row.userid = storeInteger(frame().session.globalUser.userid).value_or(0);
+  row.profileimageid = storeText(frame().session.globalUser.profileimageid).value_or("0");
+  row.onlineStatus = 1;
+  row.isIdle = 0;
+  row.rowHeight = chatroomMessageRowHeight(frame(), messageType, text);
+  appendRow(std::move(row));
+  if (auto f = seams_.autoScrollChatroom) f({chatroomEndPosition()});
+}
+
+void MainScene::sendReply(const ServiceReply& reply) {
+  if (reply.ok()) {
+    const json& stored = reply.at("messageData");
+    if (stored.is_array())
+      writeDatabase(frame(),
+                    json::array({json{{"databaseName", "chatroomMessages"}, {"databaseData", stored}}}));
+    return;
+  }
+  if (isOne(reply.at("failureCode")))
+    if (auto end = storeInteger(reply.at("floodPenaltyEndTime")))
+      startFloodPenalty(frame(), penalty_, *end + frame().session.serverTimeDifference);
+  displayServerError(frame(), "sendChatroomMessage", reply.failureReason);
+}
+
+void registerMainScene(Frame& frame) {
+  frame.platform.scenes.registerScene(MainScene::kName,
+                                      [&frame] { return std::make_unique<MainScene>(frame); });
+}
+
+}  // namespace qv::app

@@ -1,0 +1,138 @@
+#pragma once
+// The main screen `mainScene`: the messages of the chat room the service holds the user in. This
+// unit is the screen itself and its data path: which room is shown, joining a room, reading the
+// room's rows from the memory store into the list, advertisement rows, and posting a message
+// under the service's flood penalty. The list's drawing and scrolling, the header and menu, the
+// entry bar and the uploader plug in through the seams below.
+//
+// The screen draws only from the memory store: replies are written into it first, and the list is
+// read from it. The screen is kept loaded until all screens are removed (launch, sign-in).
+//
+// Parameters: `MainSceneParams` (main_scene_params.h), read at each will-enter and enter event.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chatrooms/chatroom_row.h"
+#include "app/chatrooms/flood_penalty.h"
+#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/app_scene.h"
+#include "app/frame/header_bar.h"
+#include "platform/loop/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/widgets/table_view.h"
+
+namespace qv::app {
+
+struct ServiceReply;
+
+// Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
+// the unit replaces when it is wired in.
+struct MainSceneSeams {
+  // The header title (stand-in: rewrites the standard header's title; an empty text does nothing).
+  std::function<void(const std::string& text)> setChatroomTitle;
+  // Queues scroll targets (list end positions taken just after a row was inserted) and serves
+  // them (stand-in: nothing).
+  std::function<void(const std::vector<float>& targets)> autoScrollChatroom;
+  // Jumps to the end of the list, animated or at once, and turns following on again when it lands
+  // (stand-in: puts the last row at the list's bottom edge at once).
+  std::function<void(bool animated)> scrollChatroomToEnd;
+  // Turns following new rows off without showing the Auto-Scroll button (stand-in: nothing).
+  std::function<void()> pauseAutoScroll;
+  // Hides the Auto-Scroll button (stand-in: nothing).
+  std::function<void()> hideAutoScrollButton;
+  // Serves the targets still waiting; the enter event calls it (stand-in: nothing).
+  std::function<void()> runAutoScrollQueue;
+  // Stops every playing row clip (stand-in: nothing).
+  std::function<void()> stopAllAudio;
+  // With 1 redraws the unread badge, with anything else removes it (stand-in: nothing).
+  std::function<void(int show)> unreadBadge;
+  // The list's row render and row touch callbacks and its touch listener (stand-ins: nothing).
+  std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
+  std::function<void(const TableRowTouchEvent&)> chatroomRowTouch;
+  std::function<void(const TableTouchEvent&)> chatroomListTouch;
+};
+
+class MainScene final : public AppScene {
+ public:
+  static constexpr const char* kName = kMainScene;
+  // The room joined when the screen is first entered without one.
+  static constexpr const char* kDefaultChatroom = "General Chat";
+  // The title while a join waits for its answer.
+  static constexpr const char* kJoiningTitle = "Joining Chat Room";
+  // A join that got no answer is sent again after this long, while it is still the latest.
+  static constexpr int64_t kJoinRetryMs = 5000;
+  // After a full reload: the jump to the end, then the list shown.
+  static constexpr int64_t kReloadScrollDelayMs = 100;
+  static constexpr int64_t kReloadShowDelayMs = 1;
+  // The alert text of a post that got no answer from the service.
+  static constexpr const char* kSendNetworkFailureText =
+      "The service could not be reached, so your message was not delivered. Check your connection "
+      "and send it again.";
+
+  explicit MainScene(Frame& frame);
+  ~MainScene() override;
+
+  void create(const nlohmann::json& params) override;
+  void willEnter(const nlohmann::json& params) override;
+  void enter(const nlohmann::json& params) override;
+  void destroy() override;
+
+  // Leaves the shown room and joins `room`: the list empties, the poll stops until the answer.
+  void requestJoinChatroom(const std::string& room);
+  // Rebuilds the whole list from the store.
+  void reloadChatroomFromStore();
+  // Appends the rows newer than the list, or rejoins when the poll moved the user.
+  void loadNewChatroomMessages();
+  // Posts one message (types 0 to 3) and shows its local copy at once; under the flood penalty it
+  // shows the time left instead.
+  void submitChatroomMessage(const std::string& text, int messageType);
+
+  // The list end position that scroll targets record: the list's scroll height less its top plus
+  // `contentTop`.
+  float chatroomEndPosition() const;
+  // The list's height: `screen.bottom` - `contentTop` - 40.
+  float chatroomListHeight() const;
+
+  MainSceneSeams& seams() { return seams_; }
+  const std::vector<ChatroomRow>& chatroomRows() const { return chatroomRows_; }
+  TableView& chatroomList() const { return *table_; }
+  Group& content() const { return *content_; }
+  StandardHeader& header() { return header_; }
+  const std::optional<std::string>& shownChatroom() const { return shownChatroom_; }
+  int64_t lastShownChatroomID() const { return lastShownChatroomID_; }
+  const FloodPenalty& floodPenalty() const { return penalty_; }
+
+ private:
+  enum class RequestKind { Join, Send };
+  void mainSceneReplyListener(RequestKind kind, const HttpResponse& response);
+  void joinReply(const ServiceReply& reply);
+  void joinFailed();
+  void sendReply(const ServiceReply& reply);
+  void installStandIns();
+  void clearList();
+  void appendRow(ChatroomRow row);
+  void setListShown(bool shown);
+
+  MainSceneSeams seams_;
+  StandardHeader header_;
+  GroupPtr content_;
+  std::shared_ptr<TableView> table_;
+
+  std::vector<ChatroomRow> chatroomRows_;
+  std::optional<std::string> shownChatroom_;
+  int64_t lastShownChatroomID_ = 0;
+  int loadRunning_ = 0;
+  FloodPenalty penalty_;
+
+  // Joins and posts go out on senders of their own, so that a reply that never came is known
+  // for what it was; a newer join cancels the one in flight.
+  DataRequestSender joinRequests_, postRequests_;
+  Handle joinRetry_, reloadScroll_, reloadShow_;
+};
+
+}  // namespace qv::app
