@@ -1,0 +1,101 @@
+// The main screen against the stand-in service: two seeded users launch, each opens the main screen
+// in "General Chat", and a message one of them posts reaches the other's store through the poll.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/chatrooms/main_scene.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/navigation.h"
+#include "app/frame/startup.h"
+#include "app/signin/saved_login.h"
+#include "platform/system/codecs.h"
+#include "support/live_client.h"
+#include "support/service_process.h"
+
+namespace qv::app {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kWaitMs = 20000;
+
+// Signs `username` in as the login form would, saves the sign-in and starts the client; true once
+// its launch has completed.
+bool launchAs(test::LiveClient& client, const std::string& username, const std::string& password) {
+  json request = {{"action", "login"}, {"username", username}, {"password", md5Hex(password)}};
+  std::optional<json> reply;
+  bool answered = false;
+  Handle h = postEnvelope(client.frame(), request, [&](const HttpResponse& r) {
+    reply = replyObject(r);
+    answered = true;
+  });
+  client.host().start();
+  if (!test::spinUntil([&] { return answered; }, kWaitMs) || !reply || reply->value("status", json()) != 1)
+    return false;
+  if (!writeSavedSignIn(client.credentials(), *reply)) return false;
+  startApp(client.frame());
+  return test::spinUntil([&] { return client.frame().session.launchRequestCompleted == 1; }, kWaitMs);
+}
+
+MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
+  sceneOpen(client.frame(), MainScene::kName,
+            MainSceneParams{.newChatroom = room, .wasLogin = 0, .skipSync = 1});
+  auto* scene = dynamic_cast<MainScene*>(client.scenes().find(MainScene::kName));
+  if (!scene) return nullptr;
+  bool shown = test::spinUntil(
+      [&] { return scene->chatroomList().isVisible() && scene->chatroomRows().size() > 1; }, kWaitMs);
+  return shown ? scene : nullptr;
+}
+
+bool holds(const MainScene& scene, const std::string& message) {
+  const auto& rows = scene.chatroomRows();
+  return std::any_of(rows.begin(), rows.end(), [&](const ChatroomRow& r) { return r.message == message; });
+}
+
+bool stored(Frame& frame, const std::string& message) {
+  auto st = frame.store.globalDB->prepare("SELECT COUNT(*) FROM chatroomMessages WHERE message = ?");
+  if (!st) return false;
+  auto q = st->query();
+  q.bind(1, message);
+  auto row = q.step();
+  return row && *row && q.int64(0) > 0;
+}
+
+TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dirA, dirB;
+  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
+  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
+
+  MainScene* demoRoom = enterRoom(demo, "General Chat");
+  ASSERT_NE(demoRoom, nullptr) << "the join was not answered";
+  EXPECT_EQ(demoRoom->header().titleText->text(), "General Chat");
+  for (const char* seeded :
+       {"Morning everyone!", "Anyone up for a game later?", "Count me in & bring snacks <3"})
+    EXPECT_TRUE(holds(*demoRoom, seeded)) << seeded;
+  EXPECT_EQ(demo.frame().poll.globalPollEnabled, 1);
+  MainScene* aliceRoom = enterRoom(alice, "General Chat");
+  ASSERT_NE(aliceRoom, nullptr);
+
+  const std::string text = "Hello from the end-to-end test";
+  demoRoom->submitChatroomMessage(text, 0);
+  EXPECT_TRUE(holds(*demoRoom, text)) << "the local copy shows at once";
+  EXPECT_TRUE(test::spinUntil([&] { return stored(demo.frame(), text); }, kWaitMs))
+      << "the accepted post was not stored";
+  EXPECT_TRUE(
+      test::spinUntil([&] { return stored(alice.frame(), text) && holds(*aliceRoom, text); }, kWaitMs))
+      << "the post did not reach the other client";
+  EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u);
+}
+
+}  // namespace
+}  // namespace qv::app
