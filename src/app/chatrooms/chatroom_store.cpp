@@ -9,13 +9,20 @@ using nlohmann::json;
 
 namespace {
 
-// The newest 50 rows by local id, returned in ascending id order. `?1` and `?2` filter the
-// incremental load; a NULL leaves that filter out.
-constexpr const char* kRowsSql =
+// The newest 50 rows by local id, returned in ascending id order: all of them for the full reload;
+// for the incremental load only those above a `serverid` (`?1`) and not of the user `?2` (a NULL
+// leaves no row out). The incremental read goes by the `serverid` index, so that it costs the
+// same whatever the room's history holds.
+constexpr const char* kAllRowsSql =
     "SELECT * FROM (SELECT c.id, c.userid, c.serverid, c.messagetype, c.message, c.timestamp, "
     "u.username, u.profileimageid, u.onlinestatus, u.isIdle FROM chatroomMessages c "
     "INNER JOIN userData u ON u.userid = c.userid "
-    "WHERE (?1 IS NULL OR c.serverid > ?1) AND (?2 IS NULL OR c.userid IS NOT ?2) "
+    "ORDER BY c.id DESC LIMIT 50) ORDER BY id ASC";
+constexpr const char* kNewRowsSql =
+    "SELECT * FROM (SELECT c.id, c.userid, c.serverid, c.messagetype, c.message, c.timestamp, "
+    "u.username, u.profileimageid, u.onlinestatus, u.isIdle FROM chatroomMessages c "
+    "INDEXED BY serveridchatroomMessages INNER JOIN userData u ON u.userid = c.userid "
+    "WHERE c.serverid > ?1 AND c.userid IS NOT ?2 "
     "ORDER BY c.id DESC LIMIT 50) ORDER BY id ASC";
 
 int64_t integerOf(const json& v) {
@@ -46,20 +53,20 @@ ChatroomRow rowFrom(Frame& frame, const Query& q) {
 std::vector<ChatroomRow> readChatroomRows(Frame& frame, const ChatroomQuery& query) {
   std::vector<ChatroomRow> rows;
   if (!frame.store.globalDB) return rows;
-  auto st = frame.store.globalDB->cached(kRowsSql);
+  const bool incremental = query.afterServerid.has_value();
+  auto st = frame.store.globalDB->cached(incremental ? kNewRowsSql : kAllRowsSql);
   if (!st) {
     frame.platform.console("chat room: the message query failed: " + st.error().message);
     return rows;
   }
   auto q = (*st)->query();
-  if (query.afterServerid)
+  if (incremental) {
     q.bind(1, *query.afterServerid);
-  else
-    q.bind(1, nullptr);
-  if (query.excludeUserid)
-    q.bind(2, *query.excludeUserid);
-  else
-    q.bind(2, nullptr);
+    if (query.excludeUserid)
+      q.bind(2, *query.excludeUserid);
+    else
+      q.bind(2, nullptr);
+  }
   while (true) {
     auto more = q.step();
     if (!more) {

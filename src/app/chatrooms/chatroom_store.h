@@ -13,7 +13,9 @@ namespace qv::app {
 class Frame;
 
 struct ChatroomQuery {
-  // Only messages with a `serverid` above this, and not of this user (both bound as integers).
+  // The incremental load: only messages with a `serverid` above this and not of `excludeUserid`
+  // (both bound as integers; without a user id no row is left out for its sender). Without it,
+  // the full reload's rows.
   std::optional<int64_t> afterServerid;
   std::optional<int64_t> excludeUserid;
 };

@@ -32,6 +32,7 @@ constexpr const char* kMemorySchema =
     "CREATE INDEX IF NOT EXISTS serveridprivateMessagesInbox ON privateMessagesInbox (serverid);"
     "CREATE INDEX IF NOT EXISTS readStatusprivateMessagesInbox ON privateMessagesInbox (readStatus);"
     "CREATE INDEX IF NOT EXISTS userDatauserid ON userData (userid);"
+    "CREATE INDEX IF NOT EXISTS serveridchatroomMessages ON chatroomMessages (serverid);"
     "CREATE INDEX IF NOT EXISTS userUploadsPrivacyType ON userUploads (privacyType);"
     "DELETE FROM userUploads;"
     "DELETE FROM openChatrooms;"

@@ -20,9 +20,9 @@ TEST_F(SchemaTest, BothDatabasesHoldTheirTablesAndIndexes) {
             json({"chatroomMessages", "chatroomUserList", "friendsList", "openChatrooms", "privateMessages",
                   "privateMessagesInbox", "userData", "userUploads"}));
   EXPECT_EQ(names(*frame.store.globalDB, "index"),
-            json({"readStatusprivateMessages", "readStatusprivateMessagesInbox", "serveridprivateMessages",
-                  "serveridprivateMessagesInbox", "userDatauserid", "userUploadsPrivacyType",
-                  "useridprivateMessages"}));
+            json({"readStatusprivateMessages", "readStatusprivateMessagesInbox", "serveridchatroomMessages",
+                  "serveridprivateMessages", "serveridprivateMessagesInbox", "userDatauserid",
+                  "userUploadsPrivacyType", "useridprivateMessages"}));
   EXPECT_EQ(names(*frame.store.globalFileDB, "table"), json({"privateMessages", "privateMessagesInbox"}));
   EXPECT_EQ(
       names(*frame.store.globalFileDB, "index"),
