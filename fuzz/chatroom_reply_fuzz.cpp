@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "app/chatrooms/main_scene.h"
+#include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
 #include "platform/system/files.h"
@@ -203,13 +204,13 @@ struct World {
     h.addScreen("chatroomList");
     h.signIn(7);
     Frame& f = h.frame();
-    f.globalDB.emplace(qv::Database::openInMemory().value());
-    f.globalFileDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
     if (!qv::app::createLocalSchema(f)) std::abort();
-    f.launchRequestCompleted = 1;
+    f.session.launchRequestCompleted = 1;
     f.hooks.enableGlobalPoll = [this] { pollOn = true; };
     f.hooks.disableGlobalPoll = [this] { pollOn = false; };
-    qv::app::registerMainScene(f);
+    qv::app::registerScreen<MainScene>(f);
   }
 
   MainScene& scene() {
@@ -234,7 +235,7 @@ struct World {
     if (static_cast<int>(s.chatroomRows().size()) != s.chatroomList().rowCount()) std::abort();
     for (int i = 0; i < s.chatroomList().rowCount(); ++i)
       if (s.chatroomList().rowHeight(i) != s.chatroomRows()[static_cast<size_t>(i)].rowHeight) std::abort();
-    qv::Database& db = *h.frame().globalDB;
+    qv::Database& db = *h.frame().store.globalDB;
     for (const char* table : kTables) {
       auto st = db.prepare(std::string("SELECT COUNT(*) FROM ") + table);
       if (!st) std::abort();
@@ -287,8 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Bytes b(data, size);
   const uint8_t mode = b.next();
   const bool join = (mode & 1) != 0;
-  f.lastChatroomID = b.next();
-  f.globalCurrentChatroom = (mode & 2) != 0 ? std::optional<std::string>("General Chat") : std::nullopt;
+  f.poll.lastChatroomID = b.next();
+  f.poll.globalCurrentChatroom = (mode & 2) != 0 ? std::optional<std::string>("General Chat") : std::nullopt;
   if (join) {
     s.requestJoinChatroom((mode & 4) != 0 ? "General Chat" : "Night Owls");
   } else {
