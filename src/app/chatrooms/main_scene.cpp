@@ -330,9 +330,4 @@ void MainScene::sendReply(const ServiceReply& reply) {
   displayServerError(frame(), "sendChatroomMessage", reply.failureReason);
 }
 
-void registerMainScene(Frame& frame) {
-  frame.platform.scenes.registerScene(MainScene::kName,
-                                      [&frame] { return std::make_unique<MainScene>(frame); });
-}
-
 }  // namespace qv::app

@@ -17,6 +17,34 @@ TEST_F(ChatroomTest, CreatingTheScreenStopsThePollAndSetsTheLoadCall) {
   EXPECT_EQ(h.countRequests("joinChatroom"), 0);
 }
 
+TEST_F(ChatroomTest, ARemovedScreenGetsNoLateAnswerAndTheLoadCallIsCleared) {
+  open();
+  const int join = request("joinChatroom");
+  scene().submitChatroomMessage("bye", 0);
+  const int post = request("sendChatroomMessage");
+  h.scenes().gotoScene("chatroomList");
+  h.settle();
+  h.scenes().removeScene(MainScene::kName);
+  EXPECT_TRUE(h.http().isCancelled(join));
+  EXPECT_TRUE(h.http().isCancelled(post));
+  EXPECT_FALSE(f.screenSlots.globalMainSceneLoadNewData.isSet());
+  h.settle();
+  EXPECT_EQ(h.scenes().find(MainScene::kName), nullptr);
+}
+
+TEST(MainSceneParamsTest, TheRecordKeepsTheRoomOrThePickedUpload) {
+  for (const json& p : {json{{"newChatroom", "Night Owls"}, {"wasLogin", 0}, {"skipSync", 1}},
+                        json{{"sendMediaID", "88"},
+                             {"sendMediaType", 2},
+                             {"sendMediaRecordingDuration", 12},
+                             {"wasLogin", 0},
+                             {"skipSync", 1}},
+                        json{{"wasLogin", 0}, {"skipSync", 1}}})
+    EXPECT_EQ(MainSceneParams::read(p).write(), p);
+  EXPECT_FALSE(MainSceneParams::read({{"newChatroom", 5}}).newChatroom);
+  EXPECT_FALSE(MainSceneParams::read(json::array()).pick);
+}
+
 TEST_F(ChatroomTest, TheEnterEventJoinsTheFirstRoomOrANewOneAndOtherwiseOnlyLoads) {
   open();  // the first entry without a room joins "General Chat"
   watchSeams();
