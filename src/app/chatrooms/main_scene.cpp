@@ -77,7 +77,7 @@ void MainScene::create(const json&) {
   o.title = "Connecting";
   o.titlebarTakesTouches = true;
   header_ = buildStandardHeader(frame(), view(), std::move(o));
-  showMenuLinesInBackArea(header_);
+  showMenuLinesInBackArea(frame(), header_);
   content_ = Group::make();
   content_->name = "mainSceneContent";
   view().insert(content_);
