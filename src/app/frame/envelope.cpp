@@ -20,10 +20,11 @@ std::string postEncode(Frame& frame, json& request) {
   return "requestParameters=" + base64Encode(toJsonText(request));
 }
 
-Handle postEnvelope(Frame& frame, json& request, CompletionFn done) {
+Handle postEnvelope(Frame& frame, json& request, CompletionFn done,
+                    const std::optional<std::string>& address) {
   HttpRequest r;
   r.method = HttpRequest::Method::Post;
-  r.url = frame.endpoints.globalDataRequestAddress;
+  r.url = address ? *address : frame.endpoints.globalDataRequestAddress;
   r.body = postEncode(frame, request);
   return frame.platform.http.send(std::move(r), std::move(done));
 }
@@ -53,14 +54,17 @@ void DataRequestSender::sendDataRequest(json request) {
   post(std::move(request));
 }
 
-void DataRequestSender::post(json request) {
+void DataRequestSender::post(json request, const std::optional<std::string>& address) {
   uint64_t id = next_++;
-  Handle h = postEnvelope(frame_, request, [this, id](const HttpResponse& r) {
-    inFlight_.erase(id);
-    // The listener may end this sender's owner; run a copy and touch nothing after it.
-    auto fn = listener_;
-    if (fn) fn(r);
-  });
+  Handle h = postEnvelope(
+      frame_, request,
+      [this, id](const HttpResponse& r) {
+        inFlight_.erase(id);
+        // The listener may end this sender's owner; run a copy and touch nothing after it.
+        auto fn = listener_;
+        if (fn) fn(r);
+      },
+      address);
   inFlight_.emplace(id, std::move(h));
 }
 

@@ -32,10 +32,11 @@ struct Endpoints {
 // returns the envelope text for it. `request` is a JSON object.
 std::string postEncode(Frame& frame, nlohmann::json& request);
 
-// Posts the envelope of `request` (a complete request record) to the data endpoint, with no
-// headers and no time-out of its own; `done` gets the network result. For the senders that
-// build the whole request themselves (launch, poll, logout, ...).
-[[nodiscard]] Handle postEnvelope(Frame& frame, nlohmann::json& request, CompletionFn done);
+// Posts the envelope of `request` (a complete request record) to the data endpoint, or to
+// `address` when one is given, with no headers and no time-out of its own; `done` gets the
+// network result. For the senders that build the whole request themselves (launch, poll, ...).
+[[nodiscard]] Handle postEnvelope(Frame& frame, nlohmann::json& request, CompletionFn done,
+                                  const std::optional<std::string>& address = std::nullopt);
 
 // The JSON object of a reply (ServiceReply::of's body), or nothing for a network failure or a
 // body that is not one JSON object (both count as no reply).
@@ -58,8 +59,9 @@ class DataRequestSender {
   // cancelled; several requests may be in flight.
   void sendDataRequest(nlohmann::json request);
   // Posts the envelope of `request` as it stands (for the requests that are no "datarequest",
-  // such as the login); the reply goes to the same listener.
-  void post(nlohmann::json request);
+  // such as the login) to the data endpoint, or to `address` when one is given; the reply goes to
+  // the same listener.
+  void post(nlohmann::json request, const std::optional<std::string>& address = std::nullopt);
   // Cancels every request in flight: none of them calls back.
   void cancelAll() { inFlight_.clear(); }
   // Requests sent and not yet answered.

@@ -9,6 +9,7 @@ float loginScreenButtonWidth(const Frame& frame, const std::string& style) {
   float right = frame.look.screen.right;
   if (style == "loginScreen") return right / 2 - 15;
   if (style == "forgotPasswordButton") return right - 20;
+  if (style == "registrationForm") return 110;
   return right - 80;  // "welcomeScreen" and the update page's default
 }
 

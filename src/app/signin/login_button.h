@@ -14,7 +14,8 @@ class Frame;
 inline constexpr float kLoginButtonHeight = 45;
 
 // The width of a button of `style`: "welcomeScreen" screen.right - 80, "loginScreen"
-// screen.right / 2 - 15, "forgotPasswordButton" screen.right - 20, any other screen.right - 80.
+// screen.right / 2 - 15, "forgotPasswordButton" screen.right - 20, "registrationForm" 110, any other
+// screen.right - 80.
 float loginScreenButtonWidth(const Frame& frame, const std::string& style);
 
 // The button as a group with its top-left corner at its position (0, 0 until the caller moves

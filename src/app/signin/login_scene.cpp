@@ -11,6 +11,7 @@
 #include "app/frame/touch_blocker.h"
 #include "app/signin/login_button.h"
 #include "app/signin/login_form.h"
+#include "app/signin/registration_wizard.h"
 #include "platform/net/url.h"
 #include "platform/system/open_link.h"
 
@@ -157,12 +158,23 @@ void LoginScene::openStorePage() {
 }
 
 void LoginScene::createRegistrationForm() {
-  // "Create New Account": the registration wizard is built into registrationLayer_ and slides in
-  // while the welcome page slides out to the left.
+  // A new empty wizard replaces the earlier one (its fields, timers and check go with it).
+  const ScreenFrame& s = frame().look.screen;
+  if (wizard_) registrationLayer_->remove(wizard_->view().get());
+  wizard_.reset();
+  registrationStep_ = 0;
+  wizard_ = std::make_unique<RegistrationWizard>(frame(), blink_, registrationStep_, *form_,
+                                                 [this] { loginBackAction(); });
+  registrationLayer_->insert(wizard_->view());
+  registrationLayer_->setPosition(s.right, 0);
+  welcomeSlide_ = moveTo(frame(), welcome_, {.x = s.left - s.right});
+  panelSlide_ = moveTo(frame(), registrationLayer_,
+                       {.x = s.left + kGap, .onComplete = [this] { registrationStep_ = 1; }});
+  wizard_->createRegisterTextField(kRegisterUsername);
 }
 
 void LoginScene::registrationStepBack() {
-  // The registration wizard goes back one step (its own slides and keyboard focus).
+  if (wizard_) wizard_->registrationStepBack();
 }
 
 void LoginScene::slideLoginFormIn() {

@@ -23,6 +23,7 @@
 namespace qv::app {
 
 class LoginForm;
+class RegistrationWizard;
 
 class LoginScene final : public AppScene {
  public:
@@ -46,6 +47,7 @@ class LoginScene final : public AppScene {
   int registrationStep() const { return registrationStep_; }
   bool showsUpdatePage() const { return updatePage_ != nullptr; }
   LoginForm* loginForm() const { return form_.get(); }
+  RegistrationWizard* registrationForm() const { return wizard_.get(); }
   CursorBlink& cursorBlink() { return blink_; }
 
  private:
@@ -66,6 +68,7 @@ class LoginScene final : public AppScene {
   std::optional<SavedLogin> savedLogin_;
   GroupPtr previewLayer_, welcome_, updatePage_, registrationLayer_;
   std::unique_ptr<LoginForm> form_;
+  std::unique_ptr<RegistrationWizard> wizard_;
   int loginFormShown_ = 0;
   int registrationStep_ = 0;
   Handle welcomeSlide_, panelSlide_;
