@@ -316,5 +316,21 @@ TEST_F(WizardTest, RebuildingCancelsTheCheckAndItsTimers) {
   EXPECT_EQ(sent("checkUsername").size(), 3u) << "the new name's check and one resend, none of the old";
 }
 
+TEST_F(WizardTest, GoldenStepsAfterAnAcceptedNameAndOnThePicker) {
+  openWizard();
+  acceptName("alicia");
+  h.advance(530);  // the cursor shows
+  EXPECT_TRUE(qv::test::comparePng(h.app().render(), qv::test::goldenPath("signin/registration_step1.png"), 8,
+                                   0.002));
+  next();
+  type("secret99");
+  next();
+  type("alicia@example.org");
+  next();
+  w().picker().setIndex(0, 30 - 13);
+  EXPECT_TRUE(qv::test::comparePng(h.app().render(), qv::test::goldenPath("signin/registration_step4.png"), 8,
+                                   0.002));
+}
+
 }  // namespace
 }  // namespace qv::app::test
