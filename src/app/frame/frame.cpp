@@ -5,6 +5,7 @@
 #include "app/frame/data_poll.h"
 #include "app/frame/envelope.h"
 #include "app/frame/memory_to_file.h"
+#include "app/frame/report_dialog.h"
 #include "platform/display/text_image.h"
 #include "platform/system/codecs.h"
 

@@ -27,6 +27,7 @@
 namespace qv::app {
 
 class DataRequestSender;
+class ReportDialog;
 
 class Frame {
  public:
@@ -53,6 +54,8 @@ class Frame {
   UploadState uploads;                     // ad_state.h
   NavigationState navigation;              // navigation.h
   ScreenSlots screenSlots;                 // screen_slots.h
+  // The open report dialog in the overlay layer, or null (report_dialog.h).
+  std::unique_ptr<ReportDialog> reportDialog;
 
   // --- calls into units that fill them in (the poll, the store); until then they do nothing
   struct Hooks {

@@ -46,11 +46,6 @@ void HiddenEntryField::takeFocus() {
   frame_.keyboard.keyboardFocusedObject = field_.get();
 }
 
-void dropKeyboardFocus(Frame& frame) {
-  frame.platform.native.setKeyboardFocus(nullptr);
-  frame.keyboard.keyboardFocusedObject = nullptr;
-}
-
 void CursorBlink::start(const std::shared_ptr<Text>& mirror) {
   stop();
   mirror_ = mirror;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frame/keyboard_focus.h"
 #include "platform/display/display_object.h"
 #include "platform/loop/event_loop.h"
 #include "platform/native/text_field.h"
@@ -51,10 +52,6 @@ class HiddenEntryField {
   Frame& frame_;
   std::unique_ptr<TextField> field_;
 };
-
-// Takes the keyboard focus from every field (the keyboard goes down) and clears
-// `keyboardFocusedObject`.
-void dropKeyboardFocus(Frame& frame);
 
 // The cursor blink (`blinkCursor`): one repeating 530 ms timer for the focused mirror text, which
 // loses its suffix at a tick that finds it, and gains it at a tick that does not.

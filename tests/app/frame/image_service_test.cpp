@@ -7,6 +7,7 @@
 #include "image_test_support.h"
 #include "platform/net/qt_http_client.h"
 #include "platform/system/codecs.h"
+#include "service_sign_in.h"
 #include "support/app_harness.h"
 #include "support/service_process.h"
 
@@ -20,19 +21,7 @@ class ImageService : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(service.running()) << service.errors();
     h = std::make_unique<test::AppHarness>(network, service.baseAddress());
-    // Signed in as the seeded account, the way the login form does it.
-    json request = {{"action", "login"}, {"username", "demo"}, {"password", md5Hex("demo1234")}};
-    std::optional<json> reply;
-    bool answered = false;
-    Handle login = postEnvelope(f(), request, [&](const HttpResponse& r) {
-      reply = replyObject(r);
-      answered = true;
-    });
-    ASSERT_TRUE(test::spinUntil([&] { return answered; }));
-    ASSERT_TRUE(reply && (*reply)["status"] == 1) << (reply ? reply->dump() : "no reply");
-    f().session.globalUser.userid = (*reply)["userid"];
-    f().session.globalUser.token = (*reply)["token"];
-    f().session.globalUser.profileimageid = (*reply)["profileimageid"];
+    ASSERT_TRUE(test::signInToService(*h, "demo", "demo1234"));
   }
 
   Frame& f() { return h->frame(); }
