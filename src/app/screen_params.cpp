@@ -42,16 +42,6 @@ json ProfileViewParams::write() const {
   return out;
 }
 
-ImageViewParams ImageViewParams::read(const json& p) {
-  return {params::at(p, "imageid"), params::at(p, "ownerUsername")};
-}
-
-json ImageViewParams::write() const {
-  json out = json::object();
-  putValues(out, {{"imageid", &imageid}, {"ownerUsername", &ownerUsername}});
-  return out;
-}
-
 UploadManagerParams UploadManagerParams::read(const json& p) {
   UploadManagerParams r;
   if (auto mode = params::at(p, "uploadManagerMode"); mode.is_number_integer())

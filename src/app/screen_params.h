@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/image_view_params.h"
+
 namespace qv::app {
 
 // Opens `messageThread`.
@@ -21,13 +23,6 @@ struct ProfileViewParams {
   nlohmann::json openedUserID;
   int fromThread = 0;
   static ProfileViewParams read(const nlohmann::json& p);
-  nlohmann::json write() const;
-};
-
-// Opens `fullScreenImage`.
-struct ImageViewParams {
-  nlohmann::json imageid, ownerUsername;
-  static ImageViewParams read(const nlohmann::json& p);
   nlohmann::json write() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/chatrooms/main_scene.h"
 #include "app/frame/app_scene.h"
+#include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
 #include "app/signin/login_scene.h"
 
@@ -10,6 +11,7 @@ namespace qv::app {
 void registerScreens(Frame& frame) {
   // Each screen joins here, in the order of the folders.
   registerScreen<LaunchScene>(frame);
+  registerScreen<FullScreenImageScene>(frame);
   registerScreen<LoginScene>(frame);
   registerScreen<MainScene>(frame);
 }

@@ -1,7 +1,7 @@
 #include "assets.h"
 
-#include <QPainterPath>
 #include <QLinearGradient>
+#include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
 
@@ -51,7 +51,8 @@ void menuLines(QPainter& p, double w, double h) {
   p.setPen(Qt::NoPen);
   p.setBrush(kWhite);
   double bar = h * 0.14;
-  for (double y : {0.20, 0.50, 0.80}) p.drawRoundedRect(QRectF(w * 0.08, h * y - bar / 2, w * 0.84, bar), bar / 2, bar / 2);
+  for (double y : {0.20, 0.50, 0.80})
+    p.drawRoundedRect(QRectF(w * 0.08, h * y - bar / 2, w * 0.84, bar), bar / 2, bar / 2);
 }
 
 // A round speech bubble with its tail at the lower left.
@@ -180,6 +181,22 @@ void defaultProfile(QPainter& p, double w, double h) {
   p.drawPath(shoulders);
 }
 
+// A white flag on a pole: report a picture or a user.
+void reportFlag(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(roundPen(kWhite, s * 0.08));
+  p.drawLine(QPointF(w * 0.26, h * 0.12), QPointF(w * 0.26, h * 0.90));
+  QPainterPath flag;
+  flag.moveTo(w * 0.30, h * 0.16);
+  flag.cubicTo(w * 0.46, h * 0.08, w * 0.58, h * 0.24, w * 0.80, h * 0.16);
+  flag.lineTo(w * 0.80, h * 0.52);
+  flag.cubicTo(w * 0.58, h * 0.60, w * 0.46, h * 0.44, w * 0.30, h * 0.52);
+  flag.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawPath(flag);
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -194,6 +211,7 @@ const std::vector<Asset>& assets() {
       {"accept.png", 64, 64, acceptIcon},
       {"download.png", 128, 128, downloadPlaceholder},
       {"defaultProfileImage_GrayBG.png", 256, 256, defaultProfile},
+      {"reportUser.png", 64, 64, reportFlag},
   };
   return table;
 }

@@ -10,6 +10,8 @@ Handle moveTo(Frame& frame, const ObjectPtr& obj, Move move) {
   spec.x = move.x;
   spec.y = move.y;
   spec.alpha = move.alpha;
+  spec.xScale = move.xScale;
+  spec.yScale = move.yScale;
   spec.onComplete = std::move(move.onComplete);
   return frame.platform.transitions.to(obj, std::move(spec));
 }

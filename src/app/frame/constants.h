@@ -33,6 +33,7 @@ inline constexpr const char* kMainScene = "mainScene";
 inline constexpr const char* kMessageThreadScene = "messageThread";
 inline constexpr const char* kMessagingInboxScene = "messagingInbox";
 inline constexpr const char* kChatroomListScene = "chatroomList";
+inline constexpr const char* kFullScreenImageScene = "fullScreenImage";
 
 // Height of the header bar under the status bar.
 inline constexpr float kHeaderBarHeight = 40;
