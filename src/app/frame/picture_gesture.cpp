@@ -74,23 +74,23 @@ bool PictureGesture::onTouch(const TouchEvent& e) {
         pinching_ = false;
         break;
       }
-      if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
-        const bool tap = std::abs(pic.x() - downX_) < kTapTolerance &&
-                         std::abs(pic.y() - downY_) < kTapTolerance && pic.xScale() == downXScale_ &&
-                         pic.yScale() == downYScale_;
-        if (tap) {
-          ++taps_;
-          if (taps_ == 1) {
-            tapTimer_ = frame_.platform.loop.after(kDoubleTapMs, [this] { taps_ = 0; });
-          } else {
-            doubleTap(p);
-          }
-        }
-      }
+      lastTouchEnded(p);
       clear();
       break;
   }
   return true;
+}
+
+void PictureGesture::lastTouchEnded(Point at) {
+  const DisplayObject& pic = *picture_;
+  const bool tap = std::abs(pic.x() - downX_) < kTapTolerance && std::abs(pic.y() - downY_) < kTapTolerance &&
+                   pic.xScale() == downXScale_ && pic.yScale() == downYScale_;
+  if (!tap) return;
+  if (++taps_ == 1) {
+    tapTimer_ = frame_.platform.loop.after(kDoubleTapMs, [this] { taps_ = 0; });
+  } else {
+    doubleTap(at);
+  }
 }
 
 void PictureGesture::doubleTap(Point tap) {

@@ -38,7 +38,8 @@ class PictureGesture {
 
  private:
   float distanceToOther(int id, Point p) const;
-  void lastTouchEnded();
+  // The tap test and the double tap, when the last tracked touch ended at `at`.
+  void lastTouchEnded(Point at);
   void doubleTap(Point tap);
   void clear();
 
