@@ -15,6 +15,7 @@
 
 #include "app/frame/runtime.h"
 #include "app/frame/startup.h"
+#include "app/signin/developer_screen.h"
 #include "platform/host/host_core.h"
 #include "platform/system/console.h"
 
@@ -100,10 +101,17 @@ int run(int argc, char** argv) {
 
   host->start();
   qv::app::startApp(runtime->frame());
+  // A developer screen named by the settings opens once the start has shown its first screen.
+  qv::Handle developerScreen;
+  if (!settings->developerScreen.empty())
+    developerScreen = host->loop().after(0, [&runtime, &settings] {
+      qv::app::openDeveloperScreen(runtime->frame(), settings->developerScreen);
+    });
   int code = host->run();
 
   // The app goes before the host it was built on.
   snapshot.cancel();
+  developerScreen.cancel();
   runtime.reset();
   host.reset();
   qv::destroyQtApplication();

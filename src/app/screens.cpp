@@ -4,6 +4,8 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
+#include "app/signin/color_picker_scene.h"
+#include "app/signin/color_settings_scene.h"
 #include "app/signin/login_scene.h"
 
 namespace qv::app {
@@ -13,6 +15,8 @@ void registerScreens(Frame& frame) {
   registerScreen<LaunchScene>(frame);
   registerScreen<FullScreenImageScene>(frame);
   registerScreen<LoginScene>(frame);
+  registerScreen<ColorSettingsScene>(frame);
+  registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);
 }
 

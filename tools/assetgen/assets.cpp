@@ -108,6 +108,16 @@ void messaging(QPainter& p, double w, double h) {
   p.drawPath(flap);
 }
 
+// A speech bubble with three text lines: a comment.
+void comment(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kDeepBlue, s * 0.05));
+  p.setBrush(kWhite);
+  p.drawPath(bubble(w * 0.52, h * 0.46, s * 0.40));
+  p.setPen(roundPen(kDeepBlue, s * 0.07));
+  for (double y : {0.34, 0.46, 0.58}) p.drawLine(QPointF(w * 0.34, h * y), QPointF(w * 0.70, h * y));
+}
+
 // A speech bubble with a plus: create a chat room.
 void createChatroom(QPainter& p, double w, double h) {
   double s = std::min(w, h);
@@ -207,6 +217,7 @@ const std::vector<Asset>& assets() {
       {"largeLogo.png", 256, 256, logo},
       {"messagingButton.png", 64, 64, messaging},
       {"createChatroom.png", 64, 64, createChatroom},
+      {"comment.png", 64, 64, comment},
       {"delete.png", 64, 64, deleteIcon},
       {"accept.png", 64, 64, acceptIcon},
       {"download.png", 128, 128, downloadPlaceholder},

@@ -34,6 +34,10 @@ inline constexpr const char* kMessageThreadScene = "messageThread";
 inline constexpr const char* kMessagingInboxScene = "messagingInbox";
 inline constexpr const char* kChatroomListScene = "chatroomList";
 inline constexpr const char* kFullScreenImageScene = "fullScreenImage";
+inline constexpr const char* kSettingsScene = "settings";
+inline constexpr const char* kDebugSettingsScene = "debugSettings";
+inline constexpr const char* kColorSettingsScene = "colorSettings";
+inline constexpr const char* kColorPickerScene = "colorPicker";
 
 // Height of the header bar under the status bar.
 inline constexpr float kHeaderBarHeight = 40;

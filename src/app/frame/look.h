@@ -38,6 +38,11 @@ struct LookState {
   Color contentBackgroundColor;
   Color titleTextFontColor;
   EmbossColor titleTextEmbossColor;
+  // The developer colour screens' mock: the header colour under test (the colour picker writes
+  // it), the mock header's title and the mock content's text.
+  Color dynamicHeaderColor = rgb(50, 128, 194);
+  Color headerFontColor = rgb(245, 245, 245);
+  Color standardFontColor = rgb(0, 0, 0);
 };
 
 }  // namespace qv::app

@@ -37,6 +37,7 @@ constexpr Key kKeys[] = {
     {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes"},
     {"audioSource", "QV_AUDIO_SOURCE", "--audio-source"},
     {"cameraSource", "QV_CAMERA_SOURCE", "--camera-source"},
+    {"developerScreen", "QV_DEVELOPER_SCREEN", "--developer-screen"},
 };
 
 std::optional<std::string> processEnv(const std::string& name) {
@@ -153,6 +154,7 @@ Result<Settings> loadSettings(const SettingsSources& src) {
     s.adHost = *a;
   }
   if (auto* v = get("packageId")) s.packageId = *v;
+  if (auto* v = get("developerScreen")) s.developerScreen = *v;
   if (auto* v = get("deviceProfile"); v && !v->empty()) {
     if (*v != "android" && *v != "ios" && *v != "simulator")
       return Error{-1, "the setting deviceProfile must be android, ios or simulator"};

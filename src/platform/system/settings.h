@@ -22,6 +22,8 @@
 //   maxDownloadBytes  QV_MAX_DOWNLOAD_BYTES --max-download-bytes N  the largest download (25 MiB)
 //   audioSource       QV_AUDIO_SOURCE    --audio-source S    "device" (the microphone) or "test" (a tone)
 //   cameraSource      QV_CAMERA_SOURCE   --camera-source S   "device" (the camera) or "test" (a pattern)
+//   developerScreen   QV_DEVELOPER_SCREEN --developer-screen N a developer screen the app opens
+//                                                            after the start (the app checks N)
 //
 // The file is QV_SETTINGS_FILE or --settings FILE, else "settings.json" in the XDG config
 // directory's "quorvine" folder (a missing default file is no error). Flags take "--name value" or
@@ -41,6 +43,7 @@ struct Settings {
   std::string serviceBase;  // checked, without a trailing "/"; empty when none was given
   std::string adHost;
   std::string packageId;
+  std::string developerScreen;
   std::string deviceProfile = "android";
   double windowScale = 1.0;
   std::optional<double> keyboardHeight;

@@ -55,6 +55,8 @@ TEST_F(SettingsTest, FileThenEnvironmentThenFlags) {
   EXPECT_EQ(s->packageId, "com.example.file");
   EXPECT_EQ(s->audioSource, "test");
   EXPECT_EQ(s->cameraSource, "device");
+  EXPECT_EQ(s->developerScreen, "");
+  EXPECT_EQ(load({"--developer-screen", "colorSettings"})->developerScreen, "colorSettings");
   // Flags of others pass through in order.
   EXPECT_EQ(s->rest, (std::vector<std::string>{"--headless", "--snapshot", "x.png"}));
   s = load({});
