@@ -6,7 +6,9 @@
 #include "app/frame/launch_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
+#include "app/signin/debug_settings_scene.h"
 #include "app/signin/login_scene.h"
+#include "app/signin/settings_scene.h"
 
 namespace qv::app {
 
@@ -15,6 +17,8 @@ void registerScreens(Frame& frame) {
   registerScreen<LaunchScene>(frame);
   registerScreen<FullScreenImageScene>(frame);
   registerScreen<LoginScene>(frame);
+  registerScreen<SettingsScene>(frame);
+  registerScreen<DebugSettingsScene>(frame);
   registerScreen<ColorSettingsScene>(frame);
   registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);

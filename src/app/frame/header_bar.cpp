@@ -58,7 +58,8 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
 
   h.mainTitlebar = Rect::make(screen.left, top, screen.right - screen.left, kHeaderBarHeight);
   h.mainTitlebar->name = "mainTitlebar";
-  h.mainTitlebar->setFill(frame.look.headerBackgroundColor);
+  const Paint barFill = options.barFill.value_or(frame.look.headerBackgroundColor);
+  h.mainTitlebar->setFill(barFill);
   if (options.titlebarTakesTouches) h.mainTitlebar->setTouchListener(globalPreventBleed);
   h.mainHeaderContainer->insert(h.mainTitlebar);
 
@@ -67,10 +68,9 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
   h.headerBackButtonContainer->name = "headerBackButtonContainer";
   h.titlebarBackButtonBackground = Rect::make(screen.left, top, kHeaderBackAreaWidth, kHeaderBarHeight);
   h.titlebarBackButtonBackground->name = "titlebarBackButtonBackground";
-  h.titlebarBackButtonBackground->setFill(frame.look.headerBackgroundColor);
+  h.titlebarBackButtonBackground->setFill(barFill);
   auto back = options.backAction ? std::move(options.backAction) : [&frame] { sceneBack(frame); };
-  attachHeaderButtonRule(*h.titlebarBackButtonBackground, HeaderButtonSide::Left,
-                         frame.look.headerBackgroundColor,
+  attachHeaderButtonRule(*h.titlebarBackButtonBackground, HeaderButtonSide::Left, barFill,
                          Paint::solid(frame.look.headerSelectedButtonBackgroundColor), std::move(back));
   float arrowCentre = screen.left + kArrowSize / 2;
   h.titlebarBackButtonArrowImage =

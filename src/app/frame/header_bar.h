@@ -4,6 +4,7 @@
 // buttons at the right, and the content background under the header.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct HeaderOptions {
   std::function<void()> backAction;
   // None, one or two. With two, the first moves left and the second takes the rightmost slot.
   std::vector<HeaderRightButton> rightButtons;
+  // The fill of the bar and of the back area at rest; empty means headerBackgroundColor.
+  std::optional<Paint> barFill;
   // The bar itself takes the touches that no button takes, and does nothing with them.
   bool titlebarTakesTouches = false;
 };

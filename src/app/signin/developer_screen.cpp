@@ -11,7 +11,11 @@ bool openDeveloperScreen(Frame& frame, const std::string& name) {
     openDirectly(frame, name);
     return true;
   }
-  frame.platform.console("quorvine: " + name + " is not a developer screen (colorSettings)");
+  if (name == kDebugSettingsScene) {
+    sceneOpen(frame, name);
+    return true;
+  }
+  frame.platform.console("quorvine: " + name + " is not a developer screen (colorSettings, debugSettings)");
   return false;
 }
 
