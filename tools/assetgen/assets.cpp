@@ -207,6 +207,62 @@ void reportFlag(QPainter& p, double w, double h) {
   p.drawPath(flag);
 }
 
+// A blue disc with a white triangle: play a clip.
+void playIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(84, 170, 240), QColor(28, 110, 190));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  QPainterPath tri;
+  tri.moveTo(w * 0.40, h * 0.30);
+  tri.lineTo(w * 0.72, h * 0.50);
+  tri.lineTo(w * 0.40, h * 0.70);
+  tri.closeSubpath();
+  p.drawPath(tri);
+}
+
+// A red disc with a white square: stop a playing clip.
+void stopIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(240, 84, 72), QColor(190, 32, 28));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawRoundedRect(QRectF(w * 0.34, h * 0.34, w * 0.32, h * 0.32), w * 0.04, w * 0.04);
+}
+
+// Laid over a video's thumbnail: a dark film frame with sprocket holes and a white triangle.
+void videoCover(QPainter& p, double w, double h) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(20, 20, 20));
+  double band = w * 0.16;
+  p.drawRect(QRectF(0, 0, band, h));
+  p.drawRect(QRectF(w - band, 0, band, h));
+  p.setBrush(QColor(0, 0, 0, 90));
+  p.drawRect(QRectF(band, 0, w - 2 * band, h));
+  p.setBrush(kWhite);
+  double hole = band * 0.5;
+  for (double y = h * 0.08; y + hole < h; y += h * 0.18) {
+    p.drawRect(QRectF(band * 0.25, y, hole, hole));
+    p.drawRect(QRectF(w - band * 0.75, y, hole, hole));
+  }
+  QPainterPath tri;
+  tri.moveTo(w * 0.40, h * 0.32);
+  tri.lineTo(w * 0.66, h * 0.50);
+  tri.lineTo(w * 0.40, h * 0.68);
+  tri.closeSubpath();
+  p.drawPath(tri);
+}
+
+// A white chevron pointing down over a bar: scroll to the end of the list.
+void expandIcon(QPainter& p, double w, double h) {
+  p.setPen(roundPen(kWhite, w * 0.10));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath chevron;
+  chevron.moveTo(w * 0.26, h * 0.36);
+  chevron.lineTo(w * 0.50, h * 0.60);
+  chevron.lineTo(w * 0.74, h * 0.36);
+  p.drawPath(chevron);
+  p.drawLine(QPointF(w * 0.30, h * 0.76), QPointF(w * 0.70, h * 0.76));
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -223,6 +279,10 @@ const std::vector<Asset>& assets() {
       {"download.png", 128, 128, downloadPlaceholder},
       {"defaultProfileImage_GrayBG.png", 256, 256, defaultProfile},
       {"reportUser.png", 64, 64, reportFlag},
+      {"play.png", 70, 70, playIcon},
+      {"stop.png", 70, 70, stopIcon},
+      {"videoCover.png", 70, 70, videoCover},
+      {"ic_action_expand.png", 100, 100, expandIcon},
   };
   return table;
 }
