@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/chatrooms/chatroom_list.h"
 #include "app/chatrooms/chatroom_store.h"
 #include "app/frame/constants.h"
 #include "app/frame/envelope.h"
@@ -66,7 +67,7 @@ float MainScene::chatroomListHeight() const {
 }
 
 float MainScene::chatroomEndPosition() const {
-  return table_->scrollHeight() - table_->y() + frame().look.contentTop;
+  return AutoScrollQueue::endTarget(*table_);
 }
 
 void MainScene::create(const json&) {
@@ -105,6 +106,8 @@ void MainScene::create(const json&) {
   table_ = TableView::make(frame().platform.loop, std::move(t));
   table_->name = "chatroomList";
   content_->insert(table_);
+  list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
+  list_->wire(seams_);
 
   own(frame().screenSlots.globalMainSceneLoadNewData.set([this] { loadNewChatroomMessages(); }));
 }
@@ -145,6 +148,7 @@ void MainScene::setListShown(bool shown) {
 void MainScene::clearList() {
   table_->deleteAllRows();
   chatroomRows_.clear();
+  if (auto f = seams_.chatroomListEmptied) f();
 }
 
 void MainScene::appendRow(ChatroomRow row) {

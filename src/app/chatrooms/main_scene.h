@@ -29,6 +29,7 @@
 namespace qv::app {
 
 struct ServiceReply;
+class ChatroomList;
 
 // Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
@@ -55,6 +56,8 @@ struct MainSceneSeams {
   std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
   std::function<void(const TableRowTouchEvent&)> chatroomRowTouch;
   std::function<void(const TableTouchEvent&)> chatroomListTouch;
+  // The list was emptied (stand-in: nothing).
+  std::function<void()> chatroomListEmptied;
 };
 
 class MainScene final : public AppScene {
@@ -92,8 +95,8 @@ class MainScene final : public AppScene {
   // shows the time left instead.
   void submitChatroomMessage(const std::string& text, int messageType);
 
-  // The list end position that scroll targets record: the list's scroll height less its top plus
-  // `contentTop`.
+  // The list end position that scroll targets record: the content offset that puts the list's
+  // last row at its bottom (AutoScrollQueue::endTarget).
   float chatroomEndPosition() const;
   // The list's height: `screen.bottom` - `contentTop` - 40.
   float chatroomListHeight() const;
@@ -122,6 +125,8 @@ class MainScene final : public AppScene {
   StandardHeader header_;
   GroupPtr content_;
   std::shared_ptr<TableView> table_;
+  // The rows' drawing and taps, the auto-scroll queue and its button.
+  std::unique_ptr<ChatroomList> list_;
 
   std::vector<ChatroomRow> chatroomRows_;
   std::optional<std::string> shownChatroom_;

@@ -38,6 +38,7 @@ inline constexpr const char* kSettingsScene = "settings";
 inline constexpr const char* kDebugSettingsScene = "debugSettings";
 inline constexpr const char* kColorSettingsScene = "colorSettings";
 inline constexpr const char* kColorPickerScene = "colorPicker";
+inline constexpr const char* kViewProfileScene = "viewProfile";
 
 // Height of the header bar under the status bar.
 inline constexpr float kHeaderBarHeight = 40;

@@ -14,6 +14,11 @@ bool isValidMediaId(std::string_view mediaId) {
   return true;
 }
 
+bool isPlainCacheFileName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
 std::string imageCacheFileName(std::string_view mediaId, std::string_view kind) {
   std::string name(mediaId);
   if (kind == "thumb")

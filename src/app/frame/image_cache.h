@@ -24,6 +24,10 @@ bool isValidMediaId(std::string_view mediaId);
 // "highResThumb", id + ".jpg" for every other kind (the full picture). The id must be valid.
 std::string imageCacheFileName(std::string_view mediaId, std::string_view kind);
 
+// A name that can only mean a file directly in the caches directory: not empty, no "/" or "\",
+// not starting with "." (so neither "." nor "..").
+bool isPlainCacheFileName(std::string_view name);
+
 // Whether `fileName` is present in the caches directory of `dirs`.
 bool isCached(Directories& dirs, const std::string& fileName);
 

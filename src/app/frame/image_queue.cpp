@@ -27,12 +27,6 @@ std::string queryText(const nlohmann::json& v) {
   return v.dump();
 }
 
-// A file name of the caches directory: no separators, no dot names.
-bool isPlainFileName(const std::string& name) {
-  return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos;
-}
-
 std::string downloadAddress(const Frame& frame, const ImageDownloadEntry& e) {
   if (frame.platform.scenes.currentSceneName() == kLoginScene)
     return QueryBuilder().add("imageid", e.imageid).appendTo(frame.endpoints.globalLoginScreenMediaAPI);
@@ -110,7 +104,7 @@ void imageReplacement(Frame& frame, const std::string& mediaId, const std::strin
 
 void queueImageDownload(Frame& frame, const std::string& mediaId, const std::string& fileName,
                         const std::string& kind) {
-  if (!isValidMediaId(mediaId) || !isPlainFileName(fileName)) return;
+  if (!isValidMediaId(mediaId) || !isPlainCacheFileName(fileName)) return;
   ImageDownloadState& s = frame.imageDownloadState;
   if (!s.queuedPairs.insert(pairKey(mediaId, kind)).second) return;
   s.imageDownloadQueue.push_back({mediaId, fileName, kind, 0});

@@ -86,7 +86,8 @@ TEST_F(ChatroomTest, SixtyNewRowsAppendTheFiftyNewestInOrder) {
   EXPECT_EQ(scene().lastShownChatroomID(), 60);
   ASSERT_EQ(targets.size(), 1u);
   ASSERT_EQ(targets[0].size(), 50u);
-  EXPECT_LT(targets[0].front(), targets[0].back()) << "each target is the end just after its row";
+  EXPECT_GT(targets[0].front(), targets[0].back())
+      << "each target is the end just after its row: a later row scrolls the content further up";
   EXPECT_EQ(f.ads.chatroomMessageAdCount, 50);
 }
 

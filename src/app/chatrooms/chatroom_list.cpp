@@ -1,0 +1,39 @@
+#include "app/chatrooms/chatroom_list.h"
+
+#include "app/chatrooms/chatroom_fonts.h"
+#include "app/chatrooms/chatroom_row_render.h"
+#include "app/chatrooms/chatroom_row_touch.h"
+#include "app/frame/frame.h"
+
+namespace qv::app {
+
+ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
+                           const std::shared_ptr<TableView>& list, Group& overlay)
+    : ctx_{frame, rows, chatRowStyle(frame, chatroomFonts(frame)), {}, {}},
+      button_(frame, overlay, [this] { queue_.scrollToEnd(true); }),
+      queue_(frame.platform.loop, kChatroomAutoScroll,
+             AutoScrollQueue::Hooks{[this] { button_.show(); }, [this] { button_.hide(); },
+                                    [this] { button_.releaseFocus(); }}) {
+  queue_.setList(list);
+}
+
+ChatroomList::~ChatroomList() = default;
+
+void ChatroomList::listTouch(const TableTouchEvent& e) {
+  if (e.phase == TouchPhase::Began) chatroomListTouchBegan(ctx_.markers);
+  queue_.listTouch(e);
+}
+
+void ChatroomList::wire(MainSceneSeams& seams) {
+  seams.renderChatroomRow = [this](const TableRowRenderEvent& e) { renderChatroomRow(ctx_, e); };
+  seams.chatroomRowTouch = [this](const TableRowTouchEvent& e) { chatroomRowTouch(ctx_, e); };
+  seams.chatroomListTouch = [this](const TableTouchEvent& e) { listTouch(e); };
+  seams.autoScrollChatroom = [this](const std::vector<float>& targets) { queue_.autoScroll(targets); };
+  seams.runAutoScrollQueue = [this] { queue_.run(false); };
+  seams.scrollChatroomToEnd = [this](bool animated) { queue_.scrollToEnd(animated); };
+  seams.pauseAutoScroll = [this] { queue_.pauseFollowing(); };
+  seams.hideAutoScrollButton = [this] { button_.hide(); };
+  seams.chatroomListEmptied = [this] { queue_.listEmptied(); };
+}
+
+}  // namespace qv::app

@@ -1,0 +1,40 @@
+#pragma once
+// The chat room list's behaviour, plugged into the main screen: the row renderer and the row tap
+// handler over the screen's rows, the auto-scroll queue with the chat room's constants, the
+// Auto-Scroll button, and the list's touch listener (the press markers and the drag rule).
+#include <memory>
+#include <vector>
+
+#include "app/chatrooms/auto_scroll_button.h"
+#include "app/chatrooms/auto_scroll_queue.h"
+#include "app/chatrooms/chatroom_row_context.h"
+#include "app/chatrooms/main_scene.h"
+
+namespace qv::app {
+
+class ChatroomList {
+ public:
+  // `rows` is the screen's `chatroomRows`; the button is drawn into `overlay`, over the list.
+  ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows, const std::shared_ptr<TableView>& list,
+               Group& overlay);
+  ~ChatroomList();
+  ChatroomList(const ChatroomList&) = delete;
+  ChatroomList& operator=(const ChatroomList&) = delete;
+
+  // Fills the screen's list seams with this unit's calls.
+  void wire(MainSceneSeams& seams);
+
+  // The list's touch listener.
+  void listTouch(const TableTouchEvent& e);
+
+  ChatroomRowContext& rowContext() { return ctx_; }
+  AutoScrollQueue& queue() { return queue_; }
+  AutoScrollButton& button() { return button_; }
+
+ private:
+  ChatroomRowContext ctx_;
+  AutoScrollButton button_;
+  AutoScrollQueue queue_;
+};
+
+}  // namespace qv::app
