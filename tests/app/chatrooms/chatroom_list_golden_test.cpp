@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+
+#include "app/chatrooms/auto_scroll_button.h"
+#include "app/chatrooms/chat_row_parts.h"
+#include "app/chatrooms/row_play_state.h"
+#include "app/frame/image_test_support.h"
+#include "chatroom_screen_fixture.h"
+#include "support/harness.h"
+
+namespace qv::app::testing {
+namespace {
+
+using nlohmann::json;
+
+// Four messages of a quiet room under their Spacer: a two-line text, a picture, a playing audio
+// clip and a video, the pictures in the cache; then a drag down shows the Auto-Scroll button.
+TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
+  ChatroomScreenFixture f;
+  test::putInCache(f.h.directories(), "faceA_thumb.jpg", test::jpegBytes(32, 32, QColor(220, 120, 60)));
+  test::putInCache(f.h.directories(), "faceB_thumb.jpg", test::jpegBytes(32, 32, QColor(70, 150, 90)));
+  test::putInCache(f.h.directories(), "pic1_thumb.jpg", test::jpegBytes(32, 32, QColor(90, 110, 200)));
+  test::putInCache(f.h.directories(), "vid1_thumb.jpg", test::jpegBytes(32, 32, QColor(200, 180, 60)));
+  json users = {f.user(40, "alice", "faceA"), f.user(41, "bob", "faceB")};
+  json messages = {
+      f.message(101, 40, 0, "Has anyone tried the new trail by the river? It opened last weekend."),
+      f.message(102, 41, 1, "pic1"), f.message(103, 40, 2, "aud1|12"), f.message(104, 41, 3, "vid1|65")};
+  f.openWith(users, messages, 104);
+
+  MainScene& s = f.screen();
+  ASSERT_EQ(s.chatroomRows().size(), 5u);
+  EXPECT_EQ(s.chatroomRows()[0].kind, ChatroomRowKind::Spacer);
+  TableView& list = s.chatroomList();
+  setRowPlayState(list.rowRecord(3), {true, f.h.app().loop().nowMs() - 3000});
+  list.reloadData();
+  ASSERT_NE(list.rowGroup(3), nullptr);
+  EXPECT_NE(findText(*list.rowGroup(3), "Playing Audio (0:04/0:12)"), nullptr);
+
+  Point p = list.localToContent({160, 100});
+  f.h.app().drag(p, {p.x, p.y + 40}, 4, 40);
+  f.h.advance(1000);
+  DisplayObject* button = findByName(s.view(), kAutoScrollButton);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+
+  EXPECT_TRUE(
+      test::comparePng(f.h.app().render(), test::goldenPath("chatrooms/chatroom_list.png"), 2, 0.002));
+}
+
+}  // namespace
+}  // namespace qv::app::testing
