@@ -1,0 +1,128 @@
+// The chat room list end to end: the stand-in service runs as a child process on loopback; the
+// client runs headless on the machine's clock with the real HTTP client. The seeded user demo
+// signs in and the main screen joins "General Chat": its seeded messages are drawn with the
+// senders' avatars fetched from the service. Then bob posts a message, which arrives by the data
+// poll, is appended and is scrolled to.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/chatrooms/auto_scroll_queue.h"
+#include "app/chatrooms/chat_row_parts.h"
+#include "app/chatrooms/chatroom_row_render.h"
+#include "app/chatrooms/main_scene.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/frame/image_cache.h"
+#include "app/frame/navigation.h"
+#include "app/frame/startup.h"
+#include "app/signin/login_form.h"
+#include "app/signin/login_scene.h"
+#include "platform/system/codecs.h"
+#include "support/live_client.h"
+#include "support/service_process.h"
+
+namespace qv::app {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kWaitMs = 20000;
+
+// One enveloped request to the data endpoint as another user, waited for.
+json call(Frame& f, json request) {
+  json reply;
+  bool done = false;
+  Handle sent = postEnvelope(f, request, [&](const HttpResponse& r) {
+    done = true;
+    if (auto o = replyObject(r)) reply = *o;
+  });
+  EXPECT_TRUE(test::spinUntil([&] { return done; }, kWaitMs));
+  return reply;
+}
+
+void signIn(test::LiveClient& client, const std::string& username, const std::string& password) {
+  ASSERT_TRUE(test::spinUntil(
+      [&] { return client.currentScreen() == kLoginScene && client.scenes().find(kLoginScene); }, kWaitMs));
+  auto& login = *dynamic_cast<LoginScene*>(client.scenes().find(kLoginScene));
+  ASSERT_TRUE(client.tap(*findByName(login.view(), "welcomeScreen"), "Login"));
+  ASSERT_TRUE(test::spinUntil([&] { return login.loginFormShown() == 1; }, kWaitMs));
+  ASSERT_TRUE(client.tap(*login.loginForm()->view(), "loginUsernameBox"));
+  client.type(username);
+  client.press("enter");
+  client.type(password);
+  client.press("enter");
+  ASSERT_TRUE(test::spinUntil([&] { return client.frame().session.launchRequestCompleted == 1; }, kWaitMs));
+}
+
+// Whether every drawn message row shows its sender's own cached picture.
+bool avatarsArrived(const MainScene& s) {
+  int seen = 0;
+  for (auto& [index, row] : s.chatroomList().drawnRows()) {
+    const ChatroomRow& r = s.chatroomRows()[static_cast<size_t>(index)];
+    if (r.kind != ChatroomRowKind::Message) continue;
+    auto* img = dynamic_cast<Image*>(findByName(*row, kRowAvatarImage));
+    if (r.profileimageid == kNoImageId) {
+      if (!img || img->file() != kDefaultProfileImage) return false;
+      continue;
+    }
+    if (!img || img->file() != imageCacheFileName(r.profileimageid, "thumb") || img->failed()) return false;
+    ++seen;
+  }
+  return seen > 0;
+}
+
+TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolledTo) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dir;
+  test::LiveClient client(dir.path().toStdString(), service.baseAddress());
+  Frame& f = client.frame();
+  client.host().start();
+  startApp(f);
+  signIn(client, "demo", "demo1234");
+
+  // The main screen joins "General Chat" and draws its messages.
+  sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
+  auto* screen = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
+  ASSERT_NE(screen, nullptr);
+  MainScene& s = *screen;
+  ASSERT_TRUE(
+      test::spinUntil([&] { return s.chatroomList().isVisible() && s.chatroomRows().size() > 3; }, kWaitMs));
+  EXPECT_EQ(s.shownChatroom(), "General Chat");
+  ASSERT_NE(findText(s.chatroomList(), "Anyone up for a game later?"), nullptr);
+  ASSERT_NE(findText(s.chatroomList(), kPictureMessageText), nullptr);
+  EXPECT_TRUE(test::spinUntil([&] { return avatarsArrived(s); }, kWaitMs)) << "the senders' pictures come in";
+
+  // bob posts; the next poll brings it, the list appends it and scrolls to it.
+  json bob = call(f, {{"action", "login"}, {"username", "bob"}, {"password", md5Hex("bob12345")}});
+  ASSERT_EQ(bob.value("status", 0), 1);
+  auto as = [&](json fields) {
+    fields["action"] = "datarequest";
+    fields["userid"] = bob["userid"];
+    fields["token"] = bob["token"];
+    return call(f, std::move(fields));
+  };
+  ASSERT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
+  const std::string text = "Evening all, who is still around?";
+  ASSERT_EQ(
+      as({{"subaction", "sendChatroomMessage"}, {"message", text}, {"messageType", 0}}).value("status", 0),
+      1);
+
+  ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().message == text; }, kWaitMs));
+  const int last = static_cast<int>(s.chatroomRows().size()) - 1;
+  EXPECT_EQ(s.chatroomRows().back().username, "bob");
+  TableView& list = s.chatroomList();
+  ASSERT_TRUE(test::spinUntil(
+      [&] { return !list.isScrolling() && list.contentOffset() == AutoScrollQueue::endTarget(list); },
+      kWaitMs));
+  ASSERT_NE(list.rowGroup(last), nullptr) << "the new row is in view";
+  EXPECT_NE(findText(*list.rowGroup(last), text), nullptr);
+  Bounds row = list.rowGroup(last)->contentBounds(), view = list.contentBounds();
+  EXPECT_LE(row.yMax, view.yMax + 0.5f) << "its bottom at the list's bottom";
+}
+
+}  // namespace
+}  // namespace qv::app
