@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPolygonF>
+#include <algorithm>
 
 #include "platform/render/image_tint.h"
 #include "platform/render/text_image_qt.h"
@@ -77,6 +78,44 @@ const QImage& tintedImage(const ImageData& data, const Paint& tint) {
   return data.tinted;
 }
 
+// Draws the picture into `box`. Under a plain scale (no rotation or shear) the picture is scaled
+// once to the pixel size it covers and that copy is kept and drawn unscaled: smooth scaling on
+// every frame costs far more than copying pixels.
+void drawPicture(QPainter& p, const ImageData& data, const Paint& tint, const QRectF& box) {
+  const QImage& src = tintedImage(data, tint);
+  const QTransform t = p.transform();
+  if (t.type() > QTransform::TxScale || t.m11() <= 0 || t.m22() <= 0) {
+    p.drawImage(box, src);
+    return;
+  }
+  const QRectF px = t.mapRect(box);
+  const QSize size(qRound(px.width()), qRound(px.height()));
+  if (size.isEmpty() || size == src.size()) {
+    p.drawImage(box, src);
+    return;
+  }
+  constexpr size_t kKeptSizes = 4;
+  auto& kept = data.scaled;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const ImageData::Scaled& s) {
+    return s.image.size() == size && s.tint == tint;
+  });
+  if (it == kept.end()) {
+    QImage copy = src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // An opaque picture (untinted, or tinted opaquely) is copied without blending.
+    if (data.opaque && (tint.isNone() || (tint.kind == Paint::Kind::Solid && tint.color.a == 255)))
+      copy = copy.convertToFormat(QImage::Format_RGB32);
+    if (kept.size() >= kKeptSizes) kept.pop_back();
+    kept.insert(kept.begin(), ImageData::Scaled{std::move(copy), tint});
+    it = kept.begin();
+  }
+  const QImage& scaled = it->image;
+  // At whole pixels, where drawing is a plain copy; the transform is put back for what follows
+  // (the outline).
+  p.resetTransform();
+  p.drawImage(QPoint(qRound(px.left()), qRound(px.top())), scaled);
+  p.setTransform(t);
+}
+
 void drawText(QPainter& p, const Text& t) {
   const TextLayout& tl = t.layout();
   if (t.embossed()) {
@@ -129,13 +168,19 @@ void drawOwn(QPainter& p, const DisplayObject& obj) {
     case ObjectKind::Image: {
       auto& img = static_cast<const Image&>(obj);
       if (img.failed() || img.width() <= 0 || img.height() <= 0) break;
-      p.drawImage(QRectF(0, 0, img.width(), img.height()), tintedImage(*img.data(), img.tint()));
+      drawPicture(p, *img.data(), img.tint(), QRectF(0, 0, img.width(), img.height()));
       if (!img.stroke().isNone() && img.strokeWidth() > 0) {
-        QPen pen(brushFor(img.stroke(), img.width(), img.height()), img.strokeWidth());
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(0, 0, img.width(), img.height()));
+        // The outline centred on the edge, as four bands: filling them costs a fraction of
+        // stroking the rectangle with a pen.
+        const float w = img.width(), h = img.height(), s = img.strokeWidth(), o = s / 2;
+        const QBrush brush = brushFor(img.stroke(), w, h);
+        const bool aa = p.testRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.fillRect(QRectF(-o, -o, w + s, s), brush);
+        p.fillRect(QRectF(-o, h - o, w + s, s), brush);
+        p.fillRect(QRectF(-o, o, s, h - s), brush);
+        p.fillRect(QRectF(w - o, o, s, h - s), brush);
+        p.setRenderHint(QPainter::Antialiasing, aa);
       }
       break;
     }

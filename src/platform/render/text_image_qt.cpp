@@ -1,9 +1,13 @@
 #include "platform/render/text_image_qt.h"
 
+#include <sys/stat.h>
+
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QTextOption>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/render/run_breaks.h"
 
@@ -101,8 +105,31 @@ Size measureText(const TextLayoutSpec& spec) {
   return layoutSize(*layoutText(spec));
 }
 
-std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::string* error) {
-  QImageReader reader(QString::fromStdString(path));
+namespace {
+
+// Pictures decoded before and still shown somewhere, by path, with the file as it was then (its
+// inode, size and modification time): a list draws the same icons and avatars in many rows, and rows
+// are made again as they scroll in. A file written anew (a new inode or time) is decoded again.
+struct FileIdentity {
+  ino_t inode = 0;
+  off_t size = -1;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileIdentity{st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+struct DecodedPicture {
+  std::weak_ptr<const ImageData> data;
+  FileIdentity file;
+};
+
+std::shared_ptr<const ImageData> decodeFile(const QString& path, std::string* error) {
+  QImageReader reader(path);
   reader.setAutoTransform(true);
   QImage img = reader.read();
   if (img.isNull()) {
@@ -110,12 +137,32 @@ std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::strin
     return nullptr;
   }
   auto d = std::make_shared<ImageData>();
+  d->opaque = !img.hasAlphaChannel();
   d->image = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return d;
+}
+
+}  // namespace
+
+std::shared_ptr<const ImageData> decodeImage(const std::string& path, std::string* error) {
+  static std::unordered_map<std::string, DecodedPicture> decoded;
+  const QString file = QString::fromStdString(path);
+  const std::optional<FileIdentity> id = identityOf(path);
+  if (!id) return decodeFile(file, error);  // for its error message
+  auto it = decoded.find(path);
+  if (it != decoded.end() && it->second.file == *id)
+    if (auto d = it->second.data.lock()) return d;
+  auto d = decodeFile(file, error);
+  if (!d) return d;
+  // Drop the entries whose pictures are gone before the map grows past what is shown.
+  if (decoded.size() > 256) std::erase_if(decoded, [](const auto& e) { return e.second.data.expired(); });
+  decoded[path] = DecodedPicture{d, *id};
   return d;
 }
 
 std::shared_ptr<const ImageData> imageDataFrom(QImage image) {
   auto d = std::make_shared<ImageData>();
+  d->opaque = !image.hasAlphaChannel();
   d->image = image.format() == QImage::Format_ARGB32_Premultiplied
                  ? std::move(image)
                  : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/text_image.h"
 
@@ -17,10 +18,18 @@ struct TextLayout {
 };
 
 struct ImageData {
-  QImage image;  // ARGB32 premultiplied
+  QImage image;         // ARGB32 premultiplied
+  bool opaque = false;  // the file has no alpha channel (a JPEG)
   // The last tinted copy the painter made, kept so that frames do not tint again.
   mutable QImage tinted;
   mutable Paint tintedWith;
+  // Copies smoothly scaled to the pixel sizes the picture was last painted at (a few, newest
+  // first), with the tint each was made from, so that frames do not scale the picture again.
+  struct Scaled {
+    QImage image;
+    Paint tint;
+  };
+  mutable std::vector<Scaled> scaled;
 };
 
 // A decoded picture of `image` (for pictures made in memory: a video's frames).
