@@ -1,0 +1,153 @@
+// Chat room list frames. Flicking through 1,000 mixed rows (texts of one and two lines, pictures,
+// audio and video clips, every picture in the cache), a frame (a scroll step, the rows that come
+// into view drawn by renderChatroomRow, the rows that leave destroyed, the screen painted) must
+// cost at most 1.5 times the same frame over rows that draw only their two texts.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/chatrooms/chatroom_list.h"
+#include "app/chatrooms/chatroom_row_render.h"
+#include "app/frame/frame.h"
+#include "app/frame/image_cache.h"
+#include "app/frame/list_padding.h"
+#include "platform/render/painter.h"
+#include "platform/system/directories.h"
+#include "platform/system/files.h"
+#include "run_times.h"
+#include "support/app_harness.h"
+
+namespace qv::app {
+namespace {
+
+constexpr int kRows = 1000;
+constexpr float kStep = 30;  // points a frame: a brisk flick shows a new row every other frame
+
+std::string jpeg(QColor c) {
+  QImage img(64, 64, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "JPEG");
+  return bytes.toStdString();
+}
+
+struct Screen {
+  test::AppHarness h;
+  Frame& frame = h.frame();
+  std::vector<ChatroomRow> rows;
+  GroupPtr content = Group::make();
+  std::shared_ptr<TableView> table;
+  std::unique_ptr<ChatroomList> list;
+  MainSceneSeams seams;
+
+  explicit Screen(bool textsOnly) {
+    h.signIn(7);
+    for (int i = 0; i < 8; ++i) {
+      std::string id = "media" + std::to_string(i);
+      (void)files::write(h.directories().pathFor(imageCacheFileName(id, "thumb"), BaseDir::Caches),
+                         jpeg(QColor::fromHsv(i * 40, 160, 200)));
+    }
+    TableViewOptions t;
+    t.top = frame.look.contentTop + 1;
+    t.width = frame.look.screen.right;
+    t.height = frame.look.screen.bottom - frame.look.contentTop - 40;
+    t.hideBackground = true;
+    t.hideScrollBar = true;
+    withHalfHeightPadding(t);
+    t.onRowRender = [this](const TableRowRenderEvent& e) { seams.renderChatroomRow(e); };
+    table = TableView::make(h.app().loop(), t);
+    content->insert(table);
+    h.app().stage().scenesLayer()->insert(content);
+    list = std::make_unique<ChatroomList>(frame, rows, table, *content);
+    list->wire(seams);
+    if (textsOnly) seams.renderChatroomRow = [this](const TableRowRenderEvent& e) { drawTexts(e); };
+
+    for (int i = 0; i < kRows; ++i) {
+      ChatroomRow r;
+      r.messagetype = i % 6 < 3 ? kChatroomText : i % 6 - 2;
+      std::string media = "media" + std::to_string(i % 8);
+      switch (r.messagetype) {
+        case kChatroomText:
+          r.message = i % 2 ? "Short message " + std::to_string(i)
+                            : "A longer message that wraps onto a second line of the list, number " +
+                                  std::to_string(i);
+          break;
+        case kChatroomPicture:
+          r.message = media;
+          break;
+        default:
+          r.message = media + "|" + std::to_string(5 + i % 100);
+      }
+      r.userid = 100 + i % 20;
+      r.username = "user" + std::to_string(i % 20);
+      r.profileimageid = "media" + std::to_string((i + 3) % 8);
+      r.rowHeight = chatroomMessageRowHeight(frame, r.messagetype, r.message);
+      rows.push_back(r);
+      table->insertRow({.height = r.rowHeight,
+                        .rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240)),
+                        .lineColor = rgb(220, 220, 220)});
+    }
+  }
+
+  // The reference row: the sender's name and the message line as the rows draw them, nothing
+  // else.
+  void drawTexts(const TableRowRenderEvent& e) {
+    const ChatroomRow& r = rows[static_cast<size_t>(e.index)];
+    const ChatRowStyle& s = list->rowContext().style;
+    auto name = Text::makeWrapped(r.username, 48, 1, 0, s.name.font, s.name.size);
+    name->setColor(s.name.color);
+    name->setEmboss(rgb(100, 100, 100), rgb(0, 0, 0, 0));
+    e.row.insert(name);
+    std::string text = r.messagetype == kChatroomText ? r.message : "Audio Message (0:12)";
+    auto line = Text::makeWrapped(text, 48, 19, s.right - 65, s.message.font, s.message.size);
+    line->setColor(s.message.color);
+    e.row.insert(line);
+  }
+};
+
+void flick(benchmark::State& state, bool textsOnly) {
+  Screen s(textsOnly);
+  const float end = s.table->endOffset();
+  float offset = 0;
+  int drawn = 0;
+  s.seams.renderChatroomRow = [&, inner = s.seams.renderChatroomRow](const TableRowRenderEvent& e) {
+    ++drawn;
+    inner(e);
+  };
+  for (auto _ : state) {
+    offset -= kStep;
+    if (offset < end) offset = 0;
+    s.table->setContentOffset(offset);
+    QImage img = s.h.app().render();
+    benchmark::DoNotOptimize(img.constBits());
+  }
+  state.counters["rows_drawn_per_frame"] =
+      benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+}
+
+void BM_FlickMixedRows(benchmark::State& state) {
+  flick(state, false);
+}
+void BM_FlickTextOnlyRows(benchmark::State& state) {
+  flick(state, true);
+}
+BENCHMARK(BM_FlickMixedRows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FlickTextOnlyRows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace qv::app
+
+int main(int argc, char** argv) {
+  return qv::bench::runBenchmarks(argc, argv, [](const qv::bench::TimesReporter& times) {
+    bool ok = qv::bench::withinLimit("flick frame over mixed rows / over rows of two texts",
+                                     times.ratio("BM_FlickMixedRows", "BM_FlickTextOnlyRows"), 1.5);
+    return ok ? 0 : 1;
+  });
+}
