@@ -132,6 +132,8 @@ struct Cmd {
   qreal radius = 0;
   QPolygonF poly;
   QImage image;
+  QPoint pixel;  // where a pre-scaled image goes, in pixels
+  bool atPixel = false;
   const QTextLayout* text = nullptr;
   QColor color, highlight, shadow;
   bool embossed = false;
@@ -184,6 +186,17 @@ void collect(const DisplayObject& o, const QTransform& parent, float parentAlpha
       c.kind = Cmd::Image;
       c.rect = QRectF(0, 0, img.width(), img.height());
       c.image = tintImage(img.data()->image, img.tint());
+      // As the painter does it: under a plain scale the picture is scaled once to the pixels it
+      // covers and copied there at whole pixels on every frame.
+      if (t.type() <= QTransform::TxScale && t.m11() > 0 && t.m22() > 0) {
+        QRectF px = t.mapRect(c.rect);
+        QSize size(qRound(px.width()), qRound(px.height()));
+        if (!size.isEmpty() && size != c.image.size()) {
+          c.image = c.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+          c.pixel = QPoint(qRound(px.left()), qRound(px.top()));
+          c.atPixel = true;
+        }
+      }
       break;
     }
     case ObjectKind::Text: {
@@ -224,7 +237,12 @@ void paintFlat(QPainter& p, const std::vector<Cmd>& cmds, const QRectF& target, 
         p.setPen(c.pen), p.setBrush(Qt::NoBrush), p.drawPolyline(c.poly);
         break;
       case Cmd::Image:
-        p.drawImage(c.rect, c.image);
+        if (c.atPixel) {
+          p.resetTransform();
+          p.drawImage(c.pixel, c.image);
+        } else {
+          p.drawImage(c.rect, c.image);
+        }
         break;
       case Cmd::Text:
         if (c.embossed) {
