@@ -4,23 +4,14 @@
 // cost at most 1.5 times the same frame over rows that draw only their two texts.
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QColor>
 #include <QImage>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "app/chatrooms/chatroom_list.h"
-#include "app/chatrooms/chatroom_row_render.h"
-#include "app/frame/frame.h"
+#include "app/chatrooms/chatroom_list_fixture.h"
 #include "app/frame/image_cache.h"
-#include "app/frame/list_padding.h"
-#include "platform/render/painter.h"
-#include "platform/system/directories.h"
-#include "platform/system/files.h"
+#include "app/frame/image_test_support.h"
 #include "run_times.h"
-#include "support/app_harness.h"
 
 namespace qv::app {
 namespace {
@@ -28,47 +19,12 @@ namespace {
 constexpr int kRows = 1000;
 constexpr float kStep = 30;  // points a frame: a brisk flick shows a new row every other frame
 
-std::string jpeg(QColor c) {
-  QImage img(64, 64, QImage::Format_RGB32);
-  img.fill(c);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "JPEG");
-  return bytes.toStdString();
-}
-
-struct Screen {
-  test::AppHarness h;
-  Frame& frame = h.frame();
-  std::vector<ChatroomRow> rows;
-  GroupPtr content = Group::make();
-  std::shared_ptr<TableView> table;
-  std::unique_ptr<ChatroomList> list;
-  MainSceneSeams seams;
-
+struct Screen : testing::ChatroomListFixture {
   explicit Screen(bool textsOnly) {
-    h.signIn(7);
-    for (int i = 0; i < 8; ++i) {
-      std::string id = "media" + std::to_string(i);
-      (void)files::write(h.directories().pathFor(imageCacheFileName(id, "thumb"), BaseDir::Caches),
-                         jpeg(QColor::fromHsv(i * 40, 160, 200)));
-    }
-    TableViewOptions t;
-    t.top = frame.look.contentTop + 1;
-    t.width = frame.look.screen.right;
-    t.height = frame.look.screen.bottom - frame.look.contentTop - 40;
-    t.hideBackground = true;
-    t.hideScrollBar = true;
-    withHalfHeightPadding(t);
-    t.onRowRender = [this](const TableRowRenderEvent& e) { seams.renderChatroomRow(e); };
-    table = TableView::make(h.app().loop(), t);
-    content->insert(table);
-    h.app().stage().scenesLayer()->insert(content);
-    list = std::make_unique<ChatroomList>(frame, rows, table, *content);
-    list->wire(seams);
+    for (int i = 0; i < 8; ++i)
+      test::putInCache(h.directories(), imageCacheFileName("media" + std::to_string(i), "thumb"),
+                       test::jpegBytes(64, 64, QColor::fromHsv(i * 40, 160, 200)));
     if (textsOnly) seams.renderChatroomRow = [this](const TableRowRenderEvent& e) { drawTexts(e); };
-
     for (int i = 0; i < kRows; ++i) {
       ChatroomRow r;
       r.messagetype = i % 6 < 3 ? kChatroomText : i % 6 - 2;
@@ -88,11 +44,7 @@ struct Screen {
       r.userid = 100 + i % 20;
       r.username = "user" + std::to_string(i % 20);
       r.profileimageid = "media" + std::to_string((i + 3) % 8);
-      r.rowHeight = chatroomMessageRowHeight(frame, r.messagetype, r.message);
-      rows.push_back(r);
-      table->insertRow({.height = r.rowHeight,
-                        .rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240)),
-                        .lineColor = rgb(220, 220, 220)});
+      add(r, &frame);
     }
   }
 

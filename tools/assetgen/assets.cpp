@@ -207,17 +207,22 @@ void reportFlag(QPainter& p, double w, double h) {
   p.drawPath(flag);
 }
 
-// A blue disc with a white triangle: play a clip.
-void playIcon(QPainter& p, double w, double h) {
-  roundBadge(p, w, h, QColor(84, 170, 240), QColor(28, 110, 190));
+// A white triangle pointing right, its back edge at `left` from `top` to `bottom`.
+void playTriangle(QPainter& p, double left, double right, double top, double bottom) {
   p.setPen(Qt::NoPen);
   p.setBrush(kWhite);
   QPainterPath tri;
-  tri.moveTo(w * 0.40, h * 0.30);
-  tri.lineTo(w * 0.72, h * 0.50);
-  tri.lineTo(w * 0.40, h * 0.70);
+  tri.moveTo(left, top);
+  tri.lineTo(right, (top + bottom) / 2);
+  tri.lineTo(left, bottom);
   tri.closeSubpath();
   p.drawPath(tri);
+}
+
+// A blue disc with a white triangle: play a clip.
+void playIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(84, 170, 240), QColor(28, 110, 190));
+  playTriangle(p, w * 0.40, w * 0.72, h * 0.30, h * 0.70);
 }
 
 // A red disc with a white square: stop a playing clip.
@@ -243,12 +248,7 @@ void videoCover(QPainter& p, double w, double h) {
     p.drawRect(QRectF(band * 0.25, y, hole, hole));
     p.drawRect(QRectF(w - band * 0.75, y, hole, hole));
   }
-  QPainterPath tri;
-  tri.moveTo(w * 0.40, h * 0.32);
-  tri.lineTo(w * 0.66, h * 0.50);
-  tri.lineTo(w * 0.40, h * 0.68);
-  tri.closeSubpath();
-  p.drawPath(tri);
+  playTriangle(p, w * 0.40, w * 0.66, h * 0.32, h * 0.68);
 }
 
 // A white chevron pointing down over a bar: scroll to the end of the list.

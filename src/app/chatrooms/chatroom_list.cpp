@@ -7,6 +7,15 @@
 
 namespace qv::app {
 
+TableRowOptions chatroomListRow(float height) {
+  TableRowOptions o;
+  o.height = height;
+  o.rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240));
+  o.pressedColor = o.rowColor;
+  o.lineColor = rgb(220, 220, 220);
+  return o;
+}
+
 ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
                            const std::shared_ptr<TableView>& list, Group& overlay)
     : ctx_{frame, rows, chatRowStyle(frame, chatroomFonts(frame)), {}, {}},

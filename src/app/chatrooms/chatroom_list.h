@@ -12,6 +12,10 @@
 
 namespace qv::app {
 
+// A list row of the chat room list, `height` high: the vertical gradient from 250,250,250 down to
+// 240,240,240, the same when pressed, over a separator line of 220,220,220.
+TableRowOptions chatroomListRow(float height);
+
 class ChatroomList {
  public:
   // `rows` is the screen's `chatroomRows`; the button is drawn into `overlay`, over the list.

@@ -152,11 +152,7 @@ void MainScene::clearList() {
 }
 
 void MainScene::appendRow(ChatroomRow row) {
-  TableRowOptions o;
-  o.height = row.rowHeight;
-  o.rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240));
-  o.pressedColor = o.rowColor;
-  o.lineColor = rgb(220, 220, 220);
+  TableRowOptions o = chatroomListRow(row.rowHeight);
   chatroomRows_.push_back(std::move(row));
   table_->insertRow(std::move(o));
 }

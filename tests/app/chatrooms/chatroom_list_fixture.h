@@ -77,11 +77,7 @@ struct ChatroomListFixture {
   // Appends as the screen does: the entry, then a list row of its height in the rows' colours.
   int add(ChatroomRow r, Frame* measure = nullptr) {
     if (measure) r.rowHeight = chatroomMessageRowHeight(*measure, r.messagetype, r.message);
-    TableRowOptions o;
-    o.height = r.rowHeight;
-    o.rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240));
-    o.pressedColor = o.rowColor;
-    o.lineColor = rgb(220, 220, 220);
+    TableRowOptions o = chatroomListRow(r.rowHeight);
     rows.push_back(std::move(r));
     table->insertRow(std::move(o));
     return static_cast<int>(rows.size()) - 1;
