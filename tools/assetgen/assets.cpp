@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 #include <cmath>
 
 namespace assetgen {
@@ -263,6 +264,164 @@ void expandIcon(QPainter& p, double w, double h) {
   p.drawLine(QPointF(w * 0.30, h * 0.76), QPointF(w * 0.70, h * 0.76));
 }
 
+// A head-and-shoulders figure of size s centred at (cx, cy): the people of the menu icons.
+void person(QPainter& p, double cx, double cy, double s, const QColor& fill) {
+  p.setPen(QPen(kDeepBlue, s * 0.05));
+  p.setBrush(fill);
+  p.drawEllipse(QPointF(cx, cy - s * 0.22), s * 0.19, s * 0.21);
+  QPainterPath body;
+  body.moveTo(cx - s * 0.40, cy + s * 0.48);
+  body.cubicTo(cx - s * 0.40, cy + s * 0.10, cx - s * 0.22, cy + s * 0.02, cx, cy + s * 0.02);
+  body.cubicTo(cx + s * 0.22, cy + s * 0.02, cx + s * 0.40, cy + s * 0.10, cx + s * 0.40, cy + s * 0.48);
+  body.closeSubpath();
+  p.drawPath(body);
+}
+
+// Two people, the second behind the first.
+void twoPeople(QPainter& p, double w, double h) {
+  person(p, w * 0.62, h * 0.52, std::min(w, h) * 0.70, QColor(214, 232, 248));
+  person(p, w * 0.38, h * 0.58, std::min(w, h) * 0.78, kWhite);
+}
+
+// Two people with a speech bubble: the room's users.
+void usersComments(QPainter& p, double w, double h) {
+  twoPeople(p, w, h);
+  double s = std::min(w, h);
+  p.setPen(QPen(kDeepBlue, s * 0.03));
+  p.setBrush(QColor(255, 214, 92));
+  p.drawPath(bubble(w * 0.78, h * 0.20, s * 0.17));
+}
+
+// Two speech bubbles joined by a round arrow: change the room.
+void changeChatroom(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kDeepBlue, s * 0.03));
+  p.setBrush(kWhite);
+  p.drawPath(bubble(w * 0.34, h * 0.34, s * 0.24));
+  p.setBrush(QColor(214, 232, 248));
+  p.drawPath(bubble(w * 0.68, h * 0.66, s * 0.24));
+  p.setPen(roundPen(kVine, s * 0.07));
+  p.setBrush(Qt::NoBrush);
+  QPainterPath arc;
+  arc.moveTo(w * 0.66, h * 0.12);
+  arc.quadTo(w * 0.90, h * 0.16, w * 0.90, h * 0.38);
+  p.drawPath(arc);
+  p.drawLine(QPointF(w * 0.90, h * 0.38), QPointF(w * 0.80, h * 0.30));
+  p.drawLine(QPointF(w * 0.90, h * 0.38), QPointF(w * 0.97, h * 0.28));
+}
+
+// Two people with a green tick: the online friends.
+void usersAccept(QPainter& p, double w, double h) {
+  twoPeople(p, w, h);
+  p.save();
+  p.translate(w * 0.56, h * 0.56);
+  acceptIcon(p, w * 0.44, h * 0.44);
+  p.restore();
+}
+
+// A globe of meridians and parallels, inside the w by h box at (x, y).
+void globeAt(QPainter& p, double x, double y, double w, double h) {
+  double s = std::min(w, h);
+  QPointF c(x + w * 0.5, y + h * 0.5);
+  double r = s * 0.42;
+  p.setPen(QPen(kDeepBlue, s * 0.04));
+  QRadialGradient sea(c - QPointF(r * 0.3, r * 0.3), r * 1.4);
+  sea.setColorAt(0, QColor(120, 196, 255));
+  sea.setColorAt(1, kBrandBlue);
+  p.setBrush(sea);
+  p.drawEllipse(c, r, r);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(kWhite, s * 0.035));
+  p.drawEllipse(c, r * 0.45, r);
+  p.drawLine(QPointF(c.x(), c.y() - r), QPointF(c.x(), c.y() + r));
+  for (double f : {-0.5, 0.0, 0.5}) {
+    double half = r * std::sqrt(1 - f * f);
+    p.drawLine(QPointF(c.x() - half, c.y() + f * r), QPointF(c.x() + half, c.y() + f * r));
+  }
+}
+
+// The globe: the active users.
+void globe(QPainter& p, double w, double h) {
+  globeAt(p, 0, 0, w, h);
+}
+
+// The globe with a magnifying glass: the user search.
+void globeSearch(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  globeAt(p, 0, 0, w * 0.82, h * 0.82);
+  QPointF lens(w * 0.66, h * 0.66);
+  p.setPen(roundPen(QColor(60, 60, 60), s * 0.10));
+  p.drawLine(lens + QPointF(s * 0.12, s * 0.12), QPointF(w * 0.94, h * 0.94));
+  p.setPen(QPen(QColor(60, 60, 60), s * 0.06));
+  p.setBrush(QColor(255, 255, 255, 170));
+  p.drawEllipse(lens, s * 0.17, s * 0.17);
+}
+
+// One person with a pencil: the own profile.
+void userEdit(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  person(p, w * 0.42, h * 0.56, s * 0.80, kWhite);
+  p.save();
+  p.translate(w * 0.78, h * 0.62);
+  p.rotate(45);
+  p.setPen(QPen(QColor(120, 80, 20), s * 0.02));
+  p.setBrush(QColor(255, 196, 64));
+  p.drawRect(QRectF(-s * 0.07, -s * 0.34, s * 0.14, s * 0.48));
+  QPainterPath tip;
+  tip.moveTo(-s * 0.07, s * 0.14);
+  tip.lineTo(0, s * 0.28);
+  tip.lineTo(s * 0.07, s * 0.14);
+  tip.closeSubpath();
+  p.setBrush(QColor(240, 220, 180));
+  p.drawPath(tip);
+  p.restore();
+}
+
+// Two stacked photographs with a hill and a sun: the uploads.
+void images(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kDeepBlue, s * 0.03));
+  p.setBrush(QColor(214, 232, 248));
+  p.drawRoundedRect(QRectF(w * 0.26, h * 0.10, w * 0.66, h * 0.52), s * 0.05, s * 0.05);
+  QRectF front(w * 0.08, h * 0.32, w * 0.66, h * 0.54);
+  p.setBrush(kWhite);
+  p.drawRoundedRect(front, s * 0.05, s * 0.05);
+  QRectF picture = front.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(150, 206, 250));
+  p.drawRect(picture);
+  p.setBrush(QColor(255, 214, 92));
+  p.drawEllipse(QPointF(picture.right() - s * 0.10, picture.top() + s * 0.10), s * 0.06, s * 0.06);
+  QPainterPath hill;
+  hill.moveTo(picture.bottomLeft());
+  hill.quadTo(QPointF(picture.left() + picture.width() * 0.35, picture.top() + picture.height() * 0.2),
+              QPointF(picture.right(), picture.bottom()));
+  hill.closeSubpath();
+  p.setBrush(kVine);
+  p.drawPath(hill);
+}
+
+// A cog wheel: the settings.
+void process(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  QPointF c(w * 0.5, h * 0.5);
+  QPainterPath wheel;
+  wheel.addEllipse(c, s * 0.31, s * 0.31);
+  for (int i = 0; i < 8; ++i) {
+    QPainterPath tooth;
+    tooth.addRoundedRect(QRectF(-s * 0.08, -s * 0.44, s * 0.16, s * 0.20), s * 0.03, s * 0.03);
+    QTransform t;
+    t.translate(c.x(), c.y());
+    t.rotate(i * 45.0);
+    wheel = wheel.united(t.map(tooth));
+  }
+  QPainterPath hole;
+  hole.addEllipse(c, s * 0.12, s * 0.12);
+  p.setPen(QPen(kDeepBlue, s * 0.03));
+  p.setBrush(downward(h, QColor(236, 236, 236), QColor(176, 176, 176)));
+  p.drawPath(wheel.subtracted(hole));
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -283,6 +442,14 @@ const std::vector<Asset>& assets() {
       {"stop.png", 70, 70, stopIcon},
       {"videoCover.png", 70, 70, videoCover},
       {"ic_action_expand.png", 100, 100, expandIcon},
+      {"users_comments.png", 64, 64, usersComments},
+      {"changeChatroom.png", 64, 64, changeChatroom},
+      {"users_accept.png", 64, 64, usersAccept},
+      {"globe.png", 64, 64, globe},
+      {"globe_search.png", 64, 64, globeSearch},
+      {"user_edit.png", 64, 64, userEdit},
+      {"images.png", 64, 64, images},
+      {"process.png", 64, 64, process},
   };
   return table;
 }
