@@ -68,6 +68,8 @@ class Frame {
     // Shows the advertisement that is ready, if any, and reports it; until the advertising unit
     // fills it in there is never one.
     std::function<DisplayAdResult()> displayAd = [] { return DisplayAdResult{}; };
+    // Slides the advertisement's click-through view out (while `advertismentShowing` is 1).
+    std::function<void()> closeAdClickView = [] {};
   } hooks;
 
   // The frame's own request sender, bound to backgroundRequestListener.

@@ -1,0 +1,105 @@
+#include "app/chatrooms/main_scene_frame.h"
+
+#include "app/frame/constants.h"
+#include "app/frame/frame.h"
+#include "app/frame/navigation.h"
+
+namespace qv::app {
+
+MainSceneFrame::MainSceneFrame(Frame& frame) : frame_(frame) {
+  menu_ = std::make_unique<MainMenu>(frame, MainMenu::Host{
+                                                [this] { blockRowTaps(); },
+                                                [this] { showMenuButton(header_, false); },
+                                                [this] { updateHeaderButtons(); },
+                                            });
+}
+
+MainSceneFrame::~MainSceneFrame() = default;
+
+void MainSceneFrame::buildHeader(Group& content) {
+  content_ = &content;
+  MainHeaderActions actions;
+  actions.menuButton = [this] {
+    if (menu_->menuOpen())
+      closeMainMenu();
+    else
+      openMainMenu();
+  };
+  actions.backButton = [this] { mainSceneBackAction(); };
+  actions.inboxButton = [this] {
+    if (frame_.platform.scenes.isRegistered(kMessagingInboxScene))
+      sceneOpen(frame_, kMessagingInboxScene);
+    else
+      frame_.platform.console("main screen: the inbox is not available yet");
+  };
+  header_ = buildMainHeader(frame_, content, std::move(actions));
+  badge_ = std::make_unique<UnreadBadge>(frame_, content);
+}
+
+void MainSceneFrame::buildMainMenu() {
+  menu_->buildMainMenu(*content_);
+}
+
+void MainSceneFrame::blockRowTaps() {
+  unblock_.cancel();
+  rowTapsBlocked_ = 1;
+}
+
+void MainSceneFrame::updateHeaderButtons() {
+  if (!ask(seams_.recordingWindowOpen) && !menu_->menuOpen() && !ask(seams_.keyboardMoving)) {
+    showMenuButton(header_, true);
+    unblock_ = frame_.platform.loop.after(kRowTapUnblockDelayMs, [this] { rowTapsBlocked_ = 0; });
+  } else {
+    showMenuButton(header_, false);
+  }
+}
+
+void MainSceneFrame::setChatroomTitle(const std::optional<std::string>& text) {
+  app::setChatroomTitle(frame_, header_, text);
+}
+
+void MainSceneFrame::unreadBadge(int show) {
+  badge_->unreadBadge(show);
+}
+
+void MainSceneFrame::openMainMenu() {
+  menu_->openMainMenu();
+}
+
+void MainSceneFrame::closeMainMenu() {
+  menu_->closeMainMenu();
+}
+
+void MainSceneFrame::mainSceneBackAction() {
+  if (frame_.ads.advertismentShowing == 1)
+    frame_.hooks.closeAdClickView();
+  else if (ask(seams_.keyboardAdjustmentActive))
+    seams_.cancelKeyboardAdjustment();
+  else if (ask(seams_.keyboardOpen) && !ask(seams_.keyboardMoving))
+    seams_.closeKeyboard();
+  else if (ask(seams_.recordingWindowOpen))
+    seams_.closeRecordingWindow();
+  else if (ask(seams_.entryBarInMediaMode))
+    seams_.switchToTextMode();
+  else if (menu_->menuOpen())
+    closeMainMenu();
+  updateHeaderButtons();
+}
+
+void MainSceneFrame::willEnter() {
+  unreadBadge(1);
+  run(seams_.messageFieldWillEnter);
+}
+
+void MainSceneFrame::enter() {
+  backKey_ = frame_.screenSlots.globalBackKeyFunction.set([this] { mainSceneBackAction(); });
+  run(seams_.messageFieldEnter);
+}
+
+void MainSceneFrame::exit() {
+  frame_.screenSlots.globalMainScreenStopAudioRecorder();
+  run(seams_.messageFieldExit);
+  backKey_.cancel();
+}
+
+}  // namespace qv::app
