@@ -48,7 +48,7 @@ void MainScene::destroy() {
 
 void MainScene::installStandIns() {
   seams_.setChatroomTitle = [this](const std::string& text) {
-    if (!text.empty() && header_.titleText) header_.titleText->setText(text);
+    if (!text.empty()) mainFrame_->setChatroomTitle(text);
   };
   seams_.autoScrollChatroom = [](const std::vector<float>&) {};
   // The last row at the list's bottom edge.
@@ -59,7 +59,7 @@ void MainScene::installStandIns() {
   seams_.hideAutoScrollButton = [] {};
   seams_.runAutoScrollQueue = [] {};
   seams_.stopAllAudio = [] {};
-  seams_.unreadBadge = [](int) {};
+  seams_.unreadBadge = [this](int show) { mainFrame_->unreadBadge(show); };
 }
 
 float MainScene::chatroomListHeight() const {
@@ -71,17 +71,17 @@ float MainScene::chatroomEndPosition() const {
 }
 
 void MainScene::create(const json&) {
-  installStandIns();
-  frame().hooks.disableGlobalPoll();
-
-  HeaderOptions o;
-  o.title = "Connecting";
-  o.titlebarTakesTouches = true;
-  header_ = buildStandardHeader(frame(), view(), std::move(o));
-  showMenuLinesInBackArea(frame(), header_);
+  // The content group holds everything the screen draws, the header included, so that the
+  // keyboard moves it as one. The poll stays off until the first join is answered.
   content_ = Group::make();
   content_->name = "mainSceneContent";
   view().insert(content_);
+  installStandIns();
+  frame().hooks.disableGlobalPoll();
+
+  // The header with the menu and back buttons, then the content background.
+  mainFrame_ = std::make_unique<MainSceneFrame>(frame());
+  mainFrame_->buildHeader(*content_);
 
   penalty_ = readFloodPenalty(frame());
 
@@ -98,6 +98,7 @@ void MainScene::create(const json&) {
     if (auto f = seams_.renderChatroomRow) f(e);
   };
   t.onRowTouch = [this](const TableRowTouchEvent& e) {
+    if (mainFrame_->rowTapsBlocked()) return;  // the menu is opening, open or just closed
     if (auto f = seams_.chatroomRowTouch) f(e);
   };
   t.listener = [this](const TableTouchEvent& e) {
@@ -109,10 +110,14 @@ void MainScene::create(const json&) {
   list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
   list_->wire(seams_);
 
+  // The main menu, over everything else.
+  mainFrame_->buildMainMenu();
+
   own(frame().screenSlots.globalMainSceneLoadNewData.set([this] { loadNewChatroomMessages(); }));
 }
 
 void MainScene::willEnter(const json& params) {
+  mainFrame_->willEnter();
   MainSceneParams p = MainSceneParams::read(params);
   if (p.newChatroom && p.newChatroom != shownChatroom_) {
     setListShown(false);
@@ -121,6 +126,7 @@ void MainScene::willEnter(const json& params) {
 }
 
 void MainScene::enter(const json& params) {
+  mainFrame_->enter();
   MainSceneParams p = MainSceneParams::read(params);
   if (!shownChatroom_ && !p.newChatroom) {
     requestJoinChatroom(kDefaultChatroom);
@@ -139,6 +145,10 @@ void MainScene::enter(const json& params) {
     if (frame().session.launchRequestCompleted == 1) loadNewChatroomMessages();
   }
   if (auto f = seams_.runAutoScrollQueue) f();
+}
+
+void MainScene::exit(const std::string&) {
+  mainFrame_->exit();
 }
 
 void MainScene::setListShown(bool shown) {

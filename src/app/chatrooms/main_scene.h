@@ -19,6 +19,7 @@
 
 #include "app/chatrooms/chatroom_row.h"
 #include "app/chatrooms/flood_penalty.h"
+#include "app/chatrooms/main_scene_frame.h"
 #include "app/chatrooms/main_scene_params.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/header_bar.h"
@@ -34,7 +35,7 @@ class ChatroomList;
 // Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
 struct MainSceneSeams {
-  // The header title (stand-in: rewrites the standard header's title; an empty text does nothing).
+  // The header title (the frame's setChatroomTitle; an empty text does nothing).
   std::function<void(const std::string& text)> setChatroomTitle;
   // Queues scroll targets (list end positions taken just after a row was inserted) and serves
   // them (stand-in: nothing).
@@ -50,7 +51,7 @@ struct MainSceneSeams {
   std::function<void()> runAutoScrollQueue;
   // Stops every playing row clip (stand-in: nothing).
   std::function<void()> stopAllAudio;
-  // With 1 redraws the unread badge, with anything else removes it (stand-in: nothing).
+  // With 1 redraws the unread badge, with anything else removes it (the frame's unreadBadge).
   std::function<void(int show)> unreadBadge;
   // The list's row render and row touch callbacks and its touch listener (stand-ins: nothing).
   std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
@@ -83,6 +84,7 @@ class MainScene final : public AppScene {
   void create(const nlohmann::json& params) override;
   void willEnter(const nlohmann::json& params) override;
   void enter(const nlohmann::json& params) override;
+  void exit(const std::string& nextScene) override;
   void destroy() override;
 
   // Leaves the shown room and joins `room`: the list empties, the poll stops until the answer.
@@ -105,7 +107,9 @@ class MainScene final : public AppScene {
   const std::vector<ChatroomRow>& chatroomRows() const { return chatroomRows_; }
   TableView& chatroomList() const { return *table_; }
   Group& content() const { return *content_; }
-  StandardHeader& header() { return header_; }
+  StandardHeader& header() { return mainFrame_->header().standard; }
+  // The header, the badge, the main menu, the row-tap block and the back action.
+  MainSceneFrame& mainFrame() { return *mainFrame_; }
   const std::optional<std::string>& shownChatroom() const { return shownChatroom_; }
   int64_t lastShownChatroomID() const { return lastShownChatroomID_; }
   const FloodPenalty& floodPenalty() const { return penalty_; }
@@ -122,7 +126,7 @@ class MainScene final : public AppScene {
   void setListShown(bool shown);
 
   MainSceneSeams seams_;
-  StandardHeader header_;
+  std::unique_ptr<MainSceneFrame> mainFrame_;
   GroupPtr content_;
   std::shared_ptr<TableView> table_;
   // The rows' drawing and taps, the auto-scroll queue and its button.

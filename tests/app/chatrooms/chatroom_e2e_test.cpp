@@ -11,6 +11,7 @@
 #include "app/chatrooms/main_scene.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
+#include "app/frame/local_store.h"
 #include "app/frame/navigation.h"
 #include "app/frame/startup.h"
 #include "app/signin/saved_login.h"
@@ -95,6 +96,44 @@ TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
       test::spinUntil([&] { return stored(alice.frame(), text) && holds(*aliceRoom, text); }, kWaitMs))
       << "the post did not reach the other client";
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u);
+}
+
+TEST(ChatroomEndToEndTest, UnreadMessagesShowOnTheBadgeAndAPollsCountsInTheMenu) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dirA, dirB;
+  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
+  test::LiveClient bob(dirB.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(launchAs(bob, "bob", "bob12345"));
+  MainScene* room = enterRoom(demo, "General Chat");
+  ASSERT_NE(room, nullptr) << "the join was not answered";
+  // A first launch stores the history as read: nothing to count yet.
+  const UnreadBadge& badge = room->mainFrame().badge();
+  EXPECT_FALSE(badge.shown());
+
+  // bob writes twice; demo's poll stores both and the badge counts them.
+  for (const char* text : {"Are you there?", "Night Owls at ten!"})
+    sendDataRequest(bob.frame(), json{{"subaction", "sendPrivateMessage"},
+                                      {"recipient", demo.frame().session.globalUser.userid},
+                                      {"message", text},
+                                      {"messageType", 0}});
+  ASSERT_TRUE(test::spinUntil([&] { return badge.shown() && badge.shown()->number->text() == "2"; }, kWaitMs))
+      << "the badge did not count the new messages";
+  EXPECT_EQ(getUnreadCount(demo.frame()), 2);
+
+  // bob joins the room too: demo's next poll counts two users, and the menu button opens the menu
+  // with that count.
+  EXPECT_EQ(demo.frame().poll.chatroomUserCountGlobal, 1);
+  ASSERT_NE(enterRoom(bob, "General Chat"), nullptr);
+  ASSERT_TRUE(test::spinUntil([&] { return demo.frame().poll.chatroomUserCountGlobal == 2; }, kWaitMs));
+  ASSERT_TRUE(demo.tap(room->view(), "titlebarMenuButtonBackground"));
+  MainMenu& menu = room->mainFrame().menu();
+  EXPECT_TRUE(menu.menuOpen());
+  EXPECT_EQ(menu.entries()[0].textObject->text(), "Chat Room Users (2)");
+  EXPECT_EQ(menu.entries()[3].textObject->text(),
+            "Active Users (" + std::to_string(demo.frame().poll.activeUserCountGlobal) + ")");
+  EXPECT_GT(demo.frame().poll.activeUserCountGlobal, 0);
 }
 
 }  // namespace
