@@ -9,6 +9,7 @@
 #include "app/frame/navigation.h"
 #include "app/frame/options.h"
 #include "app/frame/service_reply.h"
+#include "app/signin/entry_box.h"
 #include "app/signin/login_button.h"
 #include "platform/input/touch.h"
 #include "platform/system/codecs.h"
@@ -21,11 +22,10 @@ using nlohmann::json;
 namespace {
 
 constexpr float kLogoSize = 90;
-constexpr float kBoxHeight = 38;
-constexpr float kBoxBorderWidth = 3;
+constexpr float kBoxHeight = entry_box::kHeight;
+constexpr float kBoxBorderWidth = entry_box::kBorderWidth;
 constexpr float kGap = 10;
-const Color kBoxBorder = rgb(100, 100, 100);
-const Color kMirrorColor = rgb(70, 70, 70);
+const Color kMirrorColor = entry_box::kMirrorColor;
 
 // What the user is told when a reply claims success but names no usable user.
 constexpr const char* kUnusableReply = "The service sent a reply that could not be used. Please try again.";
@@ -104,13 +104,8 @@ void LoginForm::build() {
 }
 
 std::shared_ptr<Rect> LoginForm::makeBox(const std::string& name, float top, const std::string& field) {
-  // The border is drawn inside the box's edge (a stroke straddles the outline it follows).
-  const float inset = kBoxBorderWidth / 2;
-  auto box = Rect::make(inset, top + inset, frame_.look.screen.right - 20 - kBoxBorderWidth,
-                        kBoxHeight - kBoxBorderWidth);
+  auto box = entry_box::make(top, frame_.look.screen.right - 20);
   box->name = name;
-  box->setFillColor(rgb(255, 255, 255));
-  box->setStroke(Paint::solid(kBoxBorder), kBoxBorderWidth);
   box->setTouchListener([this, field](const TouchEvent& e) {
     if (e.phase == TouchPhase::Ended) focusLoginField(field);
     return true;

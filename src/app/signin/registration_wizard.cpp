@@ -4,6 +4,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/service_reply.h"
+#include "app/signin/entry_box.h"
 #include "app/signin/login_button.h"
 #include "app/signin/login_form.h"
 #include "app/signin/registration_rules.h"
@@ -19,15 +20,14 @@ using nlohmann::json;
 namespace {
 
 constexpr float kLogoSize = 70;
-constexpr float kBoxHeight = 38;
-constexpr float kBoxBorderWidth = 3;
+constexpr float kBoxHeight = entry_box::kHeight;
+constexpr float kBoxBorderWidth = entry_box::kBorderWidth;
 constexpr float kMarkSize = 30;
 constexpr float kGap = 10;
 constexpr float kRowGap = 7;
 constexpr float kPickerColumnWidth = 150;
 const Color kWhite = rgb(255, 255, 255);
-const Color kBoxBorder = rgb(100, 100, 100);
-const Color kMirrorColor = rgb(70, 70, 70);
+const Color kMirrorColor = entry_box::kMirrorColor;
 
 struct StepTexts {
   const char* placeholder;
@@ -107,11 +107,8 @@ void RegistrationWizard::buildTextStep(int step) {
   s.group->name = std::string("registrationStep") + std::to_string(step);
   if (step > 1) s.group->setPosition(f.look.screen.right - f.look.screen.left - kGap, 0);
 
-  const float inset = kBoxBorderWidth / 2;
-  s.box = Rect::make(inset, top + inset, width() - kBoxBorderWidth, kBoxHeight - kBoxBorderWidth);
+  s.box = entry_box::make(top, width());
   s.box->name = std::string(texts.fieldName) + "Box";
-  s.box->setFillColor(kWhite);
-  s.box->setStroke(Paint::solid(kBoxBorder), kBoxBorderWidth);
   s.box->setTouchListener([this, step](const TouchEvent& e) {
     if (e.phase == TouchPhase::Ended) focusStep(step);
     return true;
