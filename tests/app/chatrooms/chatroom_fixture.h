@@ -22,7 +22,7 @@ namespace qv::app::testing {
 using nlohmann::json;
 
 // A userData record as the service sends it.
-inline json roomUser(int64_t userid, const std::string& name) {
+inline json roomUser(int64_t userid, const std::string& name, const std::string& profileimageid = "0") {
   return {{"userid", userid},
           {"username", name},
           {"age", 30},
@@ -35,7 +35,7 @@ inline json roomUser(int64_t userid, const std::string& name) {
           {"lastonline", 0},
           {"lastActivity", 0},
           {"currentroom", "General Chat"},
-          {"profileimageid", "0"},
+          {"profileimageid", profileimageid},
           {"friendStatus", 0},
           {"ignoreStatus", 0},
           {"uploadCount", 0}};

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/chatrooms/chatroom_fixture.h"
 #include "app/chatrooms/main_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/constants.h"
@@ -38,22 +39,7 @@ struct ChatroomScreenFixture {
   MainScene& screen() { return *dynamic_cast<MainScene*>(h.scenes().find(kMainScene)); }
 
   static nlohmann::json user(int64_t id, const std::string& name, const std::string& image) {
-    return {{"userid", id},
-            {"username", name},
-            {"age", 30},
-            {"sex", 1},
-            {"location", "Here"},
-            {"joinDate", "2020"},
-            {"profileMessage", ""},
-            {"onlinestatus", 1},
-            {"isIdle", 0},
-            {"lastonline", 0},
-            {"lastActivity", 0},
-            {"currentroom", "General Chat"},
-            {"profileimageid", image},
-            {"friendStatus", 0},
-            {"ignoreStatus", 0},
-            {"uploadCount", 0}};
+    return roomUser(id, name, image);
   }
   static nlohmann::json message(int64_t serverid, int64_t userid, int type, const std::string& text) {
     return {{"serverid", serverid},
