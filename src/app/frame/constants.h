@@ -39,6 +39,10 @@ inline constexpr const char* kDebugSettingsScene = "debugSettings";
 inline constexpr const char* kColorSettingsScene = "colorSettings";
 inline constexpr const char* kColorPickerScene = "colorPicker";
 inline constexpr const char* kViewProfileScene = "viewProfile";
+inline constexpr const char* kUserListScene = "userList";
+inline constexpr const char* kUserSearchScene = "userSearch";
+inline constexpr const char* kUploadsManagerScene = "uploadsManager";
+inline constexpr const char* kProfileManagerScene = "profileManager";
 
 // Height of the header bar under the status bar.
 inline constexpr float kHeaderBarHeight = 40;
