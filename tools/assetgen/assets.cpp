@@ -422,6 +422,13 @@ void process(QPainter& p, double w, double h) {
   p.drawPath(wheel.subtracted(hole));
 }
 
+// A white disc: the online status dot, tinted by the screens that show it.
+void statusDot(QPainter& p, double w, double h) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawEllipse(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9));
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -442,6 +449,7 @@ const std::vector<Asset>& assets() {
       {"stop.png", 70, 70, stopIcon},
       {"videoCover.png", 70, 70, videoCover},
       {"ic_action_expand.png", 100, 100, expandIcon},
+      {"onlineStatusWhite.png", 16, 16, statusDot},
       {"users_comments.png", 64, 64, usersComments},
       {"changeChatroom.png", 64, 64, changeChatroom},
       {"users_accept.png", 64, 64, usersAccept},
