@@ -4,6 +4,7 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
+#include "app/messaging/inbox_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -22,6 +23,7 @@ void registerScreens(Frame& frame) {
   registerScreen<ColorSettingsScene>(frame);
   registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);
+  registerScreen<InboxScene>(frame);
 }
 
 }  // namespace qv::app

@@ -422,6 +422,41 @@ void process(QPainter& p, double w, double h) {
   p.drawPath(wheel.subtracted(hole));
 }
 
+// A grey waste bin: delete a conversation.
+void discardIcon(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  const QColor ink(130, 130, 130);
+  p.setPen(roundPen(ink, s * 0.07));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(w * 0.24, h * 0.26), QPointF(w * 0.76, h * 0.26));
+  p.drawLine(QPointF(w * 0.42, h * 0.18), QPointF(w * 0.58, h * 0.18));
+  QPainterPath bin;
+  bin.moveTo(w * 0.30, h * 0.34);
+  bin.lineTo(w * 0.34, h * 0.82);
+  bin.lineTo(w * 0.66, h * 0.82);
+  bin.lineTo(w * 0.70, h * 0.34);
+  p.drawPath(bin);
+  for (double x : {0.43, 0.57}) p.drawLine(QPointF(w * x, h * 0.42), QPointF(w * x, h * 0.72));
+}
+
+// A white open envelope with a tick: mark every conversation read.
+void markAllRead(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(roundPen(kWhite, s * 0.07));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(w * 0.14, h * 0.34, w * 0.72, h * 0.48));
+  QPainterPath flap;
+  flap.moveTo(w * 0.14, h * 0.34);
+  flap.lineTo(w * 0.5, h * 0.62);
+  flap.lineTo(w * 0.86, h * 0.34);
+  p.drawPath(flap);
+  QPainterPath tick;
+  tick.moveTo(w * 0.36, h * 0.16);
+  tick.lineTo(w * 0.47, h * 0.26);
+  tick.lineTo(w * 0.66, h * 0.06);
+  p.drawPath(tick);
+}
+
 // A white disc: the online status dot, tinted by the screens that show it.
 void statusDot(QPainter& p, double w, double h) {
   p.setPen(Qt::NoPen);
@@ -450,6 +485,8 @@ const std::vector<Asset>& assets() {
       {"videoCover.png", 70, 70, videoCover},
       {"ic_action_expand.png", 100, 100, expandIcon},
       {"onlineStatusWhite.png", 16, 16, statusDot},
+      {"ic_action_discard.png", 64, 64, discardIcon},
+      {"markAllReadButton.png", 64, 64, markAllRead},
       {"users_comments.png", 64, 64, usersComments},
       {"changeChatroom.png", 64, 64, changeChatroom},
       {"users_accept.png", 64, 64, usersAccept},

@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "app/chatrooms/main_scene.h"
@@ -13,10 +12,8 @@
 #include "app/frame/frame.h"
 #include "app/frame/local_store.h"
 #include "app/frame/navigation.h"
-#include "app/frame/startup.h"
-#include "app/signin/saved_login.h"
-#include "platform/system/codecs.h"
 #include "support/live_client.h"
+#include "support/live_launch.h"
 #include "support/service_process.h"
 
 namespace qv::app {
@@ -25,24 +22,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kWaitMs = 20000;
-
-// Signs `username` in as the login form would, saves the sign-in and starts the client; true once
-// its launch has completed.
-bool launchAs(test::LiveClient& client, const std::string& username, const std::string& password) {
-  json request = {{"action", "login"}, {"username", username}, {"password", md5Hex(password)}};
-  std::optional<json> reply;
-  bool answered = false;
-  Handle h = postEnvelope(client.frame(), request, [&](const HttpResponse& r) {
-    reply = replyObject(r);
-    answered = true;
-  });
-  client.host().start();
-  if (!test::spinUntil([&] { return answered; }, kWaitMs) || !reply || reply->value("status", json()) != 1)
-    return false;
-  if (!writeSavedSignIn(client.credentials(), *reply)) return false;
-  startApp(client.frame());
-  return test::spinUntil([&] { return client.frame().session.launchRequestCompleted == 1; }, kWaitMs);
-}
 
 MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
   sceneOpen(client.frame(), MainScene::kName,
@@ -74,8 +53,8 @@ TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
   QTemporaryDir dirA, dirB;
   test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
   test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
+  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(test::launchAs(alice, "alice", "alice1234"));
 
   MainScene* demoRoom = enterRoom(demo, "General Chat");
   ASSERT_NE(demoRoom, nullptr) << "the join was not answered";
@@ -104,8 +83,8 @@ TEST(ChatroomEndToEndTest, UnreadMessagesShowOnTheBadgeAndAPollsCountsInTheMenu)
   QTemporaryDir dirA, dirB;
   test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
   test::LiveClient bob(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(launchAs(bob, "bob", "bob12345"));
+  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(test::launchAs(bob, "bob", "bob12345"));
   MainScene* room = enterRoom(demo, "General Chat");
   ASSERT_NE(room, nullptr) << "the join was not answered";
   // A first launch stores the history as read: nothing to count yet.
