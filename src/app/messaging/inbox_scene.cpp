@@ -83,7 +83,9 @@ void InboxScene::didExit(const std::string&) {
 }
 
 void InboxScene::destroy() {
+  // A list still scrolling towards its swap goes now, while its completion can still see this.
   ++rebuildCount_;
+  pending_.reset();
   requests_.cancelAll();
   for (Handle* h : {&launchWait_, &thumbnailTimer_, &ticker_, &deferral_, &fileDelete_, &topJump_})
     h->cancel();
