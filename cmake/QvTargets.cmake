@@ -1,10 +1,17 @@
 # Helpers for the project's targets.
 include(GoogleTest)
 
-# qv_test_suite(<name> DIR <dir> LIBS <libs...>): one test program made of every *_test.cpp in <dir>.
+# qv_test_suite(<name> DIR <dir> [PATTERN <glob>] [EXCLUDE <regex>] LIBS <libs...>): one test
+# program made of every *_test.cpp (or <glob>) in <dir>, less the files matching <regex>.
 function(qv_test_suite name)
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${ARG_DIR}/*_test.cpp")
+  cmake_parse_arguments(ARG "" "DIR;PATTERN;EXCLUDE" "LIBS" ${ARGN})
+  if(NOT ARG_PATTERN)
+    set(ARG_PATTERN "*_test.cpp")
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${ARG_DIR}/${ARG_PATTERN}")
+  if(srcs AND ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()

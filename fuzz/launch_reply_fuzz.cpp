@@ -14,7 +14,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/launch_request.h"
 #include "app/frame/launch_scene.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/system/json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/runtime.h"
+#include "app/runtime.h"
 #include "app/frame/startup.h"
 #include "app/signin/developer_screen.h"
 #include "platform/host/host_core.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame/runtime.h"
+#include "app/runtime.h"
 #include "platform/display/display_object.h"
 #include "platform/host/headless_host.h"
 

@@ -8,7 +8,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/startup.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/system/codecs.h"
 #include "support/live_client.h"
 #include "support/service_process.h"

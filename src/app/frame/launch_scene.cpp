@@ -7,7 +7,7 @@
 #include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/frame/options.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/store/store_error.h"
 #include "platform/system/files.h"
 #include "platform/system/json.h"

@@ -1,7 +1,7 @@
 #include "app/frame/session.h"
 
 #include "app/frame/frame.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 
 namespace qv::app {
 

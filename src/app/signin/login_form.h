@@ -13,7 +13,7 @@
 
 #include "app/frame/envelope.h"
 #include "app/signin/hidden_field.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/display/display_object.h"
 #include "platform/net/http_client.h"
 

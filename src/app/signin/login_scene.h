@@ -17,7 +17,7 @@
 #include "app/frame/app_scene.h"
 #include "app/signin/hidden_field.h"
 #include "app/signin/login_params.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/display/display_object.h"
 
 namespace qv::app {

@@ -15,7 +15,7 @@
 #include "app/frame/platform.h"
 #include "app/frame/startup.h"
 #include "app/screens.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/host/headless_host.h"
 #include "platform/net/qt_http_client.h"
 #include "platform/store/database.h"

@@ -11,7 +11,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/launch_scene.h"
 #include "app/frame/local_schema.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "support/app_harness.h"
 
 namespace qv::app::testing {

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/signin/hidden_field.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/native/keyboard_panel.h"
 #include "platform/system/codecs.h"
 #include "signin_fixture.h"

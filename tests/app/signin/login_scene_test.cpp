@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/data_poll.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "signin_fixture.h"
 
 namespace qv::app::test {

@@ -12,7 +12,7 @@
 #include "app/frame/startup.h"
 #include "app/signin/login_scene.h"
 #include "app/signin/registration_wizard.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/system/codecs.h"
 #include "platform/widgets/picker_wheel.h"
 #include "support/live_client.h"

@@ -14,7 +14,7 @@
 #include "app/frame/startup.h"
 #include "app/signin/login_form.h"
 #include "app/signin/login_scene.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "support/live_client.h"
 #include "support/service_process.h"
 

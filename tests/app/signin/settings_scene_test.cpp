@@ -8,7 +8,7 @@
 #include "app/signin/cache_size_text.h"
 #include "app/signin/debug_settings_scene.h"
 #include "app/signin/developer_screen.h"
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 #include "platform/system/files.h"
 #include "platform/widgets/switch.h"
 #include "signin_fixture.h"

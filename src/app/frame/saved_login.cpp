@@ -1,4 +1,4 @@
-#include "app/signin/saved_login.h"
+#include "app/frame/saved_login.h"
 
 #include <cmath>
 

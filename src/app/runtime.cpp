@@ -1,4 +1,4 @@
-#include "app/frame/runtime.h"
+#include "app/runtime.h"
 
 #include "app/screens.h"
 #include "platform/net/qt_http_client.h"
