@@ -1,6 +1,7 @@
 #include "app/chatrooms/chatroom_list.h"
 
 #include "app/chatrooms/chatroom_fonts.h"
+#include "app/chatrooms/chatroom_row_media.h"
 #include "app/chatrooms/chatroom_row_render.h"
 #include "app/chatrooms/chatroom_row_touch.h"
 #include "app/frame/frame.h"
@@ -22,8 +23,17 @@ ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
       button_(frame, overlay, [this] { queue_.scrollToEnd(true); }),
       queue_(frame.platform.loop, kChatroomAutoScroll,
              AutoScrollQueue::Hooks{[this] { button_.show(); }, [this] { button_.hide(); },
-                                    [this] { button_.releaseFocus(); }}) {
+                                    [this] { button_.releaseFocus(); }}),
+      player_(frame, chatroomRowMedia(frame, list)) {
   queue_.setList(list);
+  connectPlayer();
+}
+
+void ChatroomList::connectPlayer() {
+  ctx_.seams.playAudioRow = [this](int row) { player_.playAudioRow(row); };
+  ctx_.seams.stopAudioRow = [this](int row) { player_.stopAudioRow(row); };
+  ctx_.seams.playVideoRow = [this](int row) { player_.playVideoRow(row); };
+  ctx_.seams.resetVideoRow = [this](int row) { player_.resetVideoRow(row); };
 }
 
 ChatroomList::~ChatroomList() = default;
@@ -42,7 +52,11 @@ void ChatroomList::wire(MainSceneSeams& seams) {
   seams.scrollChatroomToEnd = [this](bool animated) { queue_.scrollToEnd(animated); };
   seams.pauseAutoScroll = [this] { queue_.pauseFollowing(); };
   seams.hideAutoScrollButton = [this] { button_.hide(); };
-  seams.chatroomListEmptied = [this] { queue_.listEmptied(); };
+  seams.chatroomListEmptied = [this] {
+    queue_.listEmptied();
+    player_.listEmptied();
+  };
+  seams.stopAllAudio = [this] { player_.stopAllAudio(); };
 }
 
 }  // namespace qv::app

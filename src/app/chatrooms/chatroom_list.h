@@ -1,7 +1,8 @@
 #pragma once
 // The chat room list's behaviour, plugged into the main screen: the row renderer and the row tap
 // handler over the screen's rows, the auto-scroll queue with the chat room's constants, the
-// Auto-Scroll button, and the list's touch listener (the press markers and the drag rule).
+// Auto-Scroll button, the list's touch listener (the press markers and the drag rule), and the
+// playback of its audio and video rows.
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/chatrooms/auto_scroll_queue.h"
 #include "app/chatrooms/chatroom_row_context.h"
 #include "app/chatrooms/main_scene.h"
+#include "app/chatrooms/row_media_player.h"
 
 namespace qv::app {
 
@@ -30,15 +32,19 @@ class ChatroomList {
 
   // The list's touch listener.
   void listTouch(const TableTouchEvent& e);
+  // Points the row taps' playback calls at the player (the constructor does).
+  void connectPlayer();
 
   ChatroomRowContext& rowContext() { return ctx_; }
   AutoScrollQueue& queue() { return queue_; }
   AutoScrollButton& button() { return button_; }
+  RowMediaPlayer& player() { return player_; }
 
  private:
   ChatroomRowContext ctx_;
   AutoScrollButton button_;
   AutoScrollQueue queue_;
+  RowMediaPlayer player_;
 };
 
 }  // namespace qv::app

@@ -2,7 +2,6 @@
 
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/constants.h"
-#include "app/frame/image_cache.h"
 #include "app/frame/navigation.h"
 #include "app/screen_params.h"
 
@@ -37,8 +36,7 @@ void act(ChatroomRowContext& ctx, const TableRowTouchEvent& e, const ChatroomRow
       break;
     case kChatroomAudio:
     case kChatroomVideo: {
-      // Ids come from other users: one that cannot name a cache file is never fetched.
-      if (!isValidMediaId(splitRowMedia(row.message).id)) break;
+      // The player checks the id: one that cannot name a cache file is never fetched.
       const bool audio = row.messagetype == kChatroomAudio;
       const auto& call = audio ? (active ? ctx.seams.stopAudioRow : ctx.seams.playAudioRow)
                                : (active ? ctx.seams.resetVideoRow : ctx.seams.playVideoRow);

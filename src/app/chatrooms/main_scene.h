@@ -49,7 +49,7 @@ struct MainSceneSeams {
   std::function<void()> hideAutoScrollButton;
   // Serves the targets still waiting; the enter event calls it (stand-in: nothing).
   std::function<void()> runAutoScrollQueue;
-  // Stops every playing row clip (stand-in: nothing).
+  // Stops every playing row clip (stand-in: nothing; the list's player takes it).
   std::function<void()> stopAllAudio;
   // With 1 redraws the unread badge, with anything else removes it (the frame's unreadBadge).
   std::function<void(int show)> unreadBadge;

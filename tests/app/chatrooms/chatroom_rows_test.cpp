@@ -121,9 +121,15 @@ TEST(ChatroomRows, MediaIdsThatCannotNameAFileShowThePlaceholderAndAreNeverFetch
   auto* thumb = dynamic_cast<Image*>(findByName(*f.drawn(0), "thumbnailImage"));
   ASSERT_NE(thumb, nullptr);
   EXPECT_EQ(thumb->file(), kDownloadPlaceholder);
+  // The row's player is given the tap (it shows the message as deleted, without a request).
+  f.list->connectPlayer();
   f.tap(f.middle(2));
   f.tap(f.middle(1));
-  EXPECT_TRUE(f.played.empty()) << "no playback of an id that cannot be fetched";
+  EXPECT_EQ(f.h.http().count(), 0);
+  EXPECT_EQ(line(*f.drawn(2))->text(), "Audio Message Deleted");
+  EXPECT_EQ(line(*f.drawn(1))->text(), "Video Message Deleted");
+  EXPECT_TRUE(f.h.media().clips.opened().empty());
+  EXPECT_TRUE(f.h.media().video.played().empty());
 }
 
 TEST(ChatroomRows, TapsActOnTheirPartOfTheRow) {
