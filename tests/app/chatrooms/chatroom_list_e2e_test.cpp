@@ -2,7 +2,8 @@
 // client runs headless on the machine's clock with the real HTTP client. The seeded user demo
 // signs in and the main screen joins "General Chat": its seeded messages are drawn with the
 // senders' avatars fetched from the service. Then bob posts a message, which arrives by the data
-// poll, is appended and is scrolled to.
+// poll, is appended and is scrolled to. Then alice posts her voice clip and her video into the
+// room, and demo plays both from their rows with the platform's players, each file fetched once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -20,8 +21,11 @@
 #include "app/frame/startup.h"
 #include "app/signin/login_form.h"
 #include "app/signin/login_scene.h"
+#include "platform/store/database.h"
 #include "platform/system/codecs.h"
+#include "platform/system/files.h"
 #include "support/live_client.h"
+#include "support/query_rows.h"
 #include "support/service_process.h"
 
 namespace qv::app {
@@ -122,6 +126,97 @@ TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolled
   EXPECT_NE(findText(*list.rowGroup(last), text), nullptr);
   Bounds row = list.rowGroup(last)->contentBounds(), view = list.contentBounds();
   EXPECT_LE(row.yMax, view.yMax + 0.5f) << "its bottom at the list's bottom";
+}
+
+// The message line of a drawn row ("" when the row is not drawn).
+std::string rowText(const TableView& list, int row) {
+  GroupPtr g = list.rowGroup(row);
+  auto* t = g ? dynamic_cast<Text*>(findByName(*g, kRowMessage)) : nullptr;
+  return t ? t->text() : "";
+}
+
+TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRowsFetchedOnce) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  auto db = Database::open(service.databasePath());
+  ASSERT_TRUE(db);
+  auto clipOf = [&](int type) {
+    json rows = test::queryRows(*db,
+                                "SELECT access_id, duration FROM media JOIN users ON users.id = media.owner "
+                                "WHERE username = 'alice' AND type = " +
+                                    std::to_string(type) + " ORDER BY media.id LIMIT 1");
+    return rows.empty() ? json() : rows[0];
+  };
+  json voice = clipOf(2), video = clipOf(3);
+  if (voice.is_null() || video.is_null())
+    GTEST_SKIP() << "the service was seeded without GStreamer's encoders";
+  const std::string voiceId = voice["access_id"], videoId = video["access_id"];
+
+  QTemporaryDir dir;
+  test::LiveClient client(dir.path().toStdString(), service.baseAddress());
+  Frame& f = client.frame();
+  client.host().start();
+  startApp(f);
+  signIn(client, "demo", "demo1234");
+  sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
+  auto* screen = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
+  ASSERT_NE(screen, nullptr);
+  MainScene& s = *screen;
+  ASSERT_TRUE(
+      test::spinUntil([&] { return s.chatroomList().isVisible() && s.chatroomRows().size() > 3; }, kWaitMs));
+
+  // alice posts both into the room (the service adds the durations).
+  json alice = call(f, {{"action", "login"}, {"username", "alice"}, {"password", md5Hex("alice1234")}});
+  ASSERT_EQ(alice.value("status", 0), 1);
+  auto as = [&](json fields) {
+    fields["action"] = "datarequest";
+    fields["userid"] = alice["userid"];
+    fields["token"] = alice["token"];
+    return call(f, std::move(fields));
+  };
+  ASSERT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
+  for (auto [type, id] : {std::pair{2, voiceId}, std::pair{3, videoId}})
+    ASSERT_EQ(
+        as({{"subaction", "sendChatroomMessage"}, {"message", id}, {"messageType", type}}).value("status", 0),
+        1);
+
+  TableView& list = s.chatroomList();
+  ASSERT_TRUE(
+      test::spinUntil([&] { return s.chatroomRows().back().messagetype == kChatroomVideo; }, kWaitMs));
+  const int videoRow = static_cast<int>(s.chatroomRows().size()) - 1, audioRow = videoRow - 1;
+  ASSERT_EQ(s.chatroomRows()[static_cast<size_t>(audioRow)].messagetype, kChatroomAudio);
+  ASSERT_TRUE(test::spinUntil(
+      [&] { return !list.isScrolling() && list.rowGroup(videoRow) && list.rowGroup(audioRow); }, kWaitMs));
+  const std::string seconds = std::to_string(voice["duration"].get<int64_t>());
+  const std::string idle = "Audio Message (" + convertRecordingDuration(seconds) + ")";
+  ASSERT_EQ(rowText(list, audioRow), idle);
+
+  // The voice clip: fetched, then played to its end by the platform's clip player.
+  const std::string clipFile = f.platform.directories.pathFor(voiceId + ".mp3", BaseDir::Caches);
+  ASSERT_TRUE(client.tap(*list.rowGroup(audioRow), kRowMessage));
+  ASSERT_TRUE(
+      test::spinUntil([&] { return rowText(list, audioRow).starts_with("Playing Audio ("); }, kWaitMs));
+  EXPECT_TRUE(files::exists(clipFile));
+  ASSERT_TRUE(test::spinUntil([&] { return rowText(list, audioRow) == idle; }, kWaitMs))
+      << "played to its end";
+  // Again: at once from the cache.
+  ASSERT_TRUE(client.tap(*list.rowGroup(audioRow), kRowMessage));
+  EXPECT_EQ(rowText(list, audioRow), "Playing Audio (0:00/" + convertRecordingDuration(seconds) + ")");
+  ASSERT_TRUE(client.tap(*list.rowGroup(audioRow), kRowMessage));
+  EXPECT_EQ(rowText(list, audioRow), idle);
+
+  // The video: fetched, shown full screen, closed at its end; a second play starts at once.
+  const std::string videoFile = f.platform.directories.pathFor(videoId + ".mp4", BaseDir::Caches);
+  ASSERT_TRUE(client.tap(*list.rowGroup(videoRow), kRowMessage));
+  ASSERT_TRUE(test::spinUntil([&] { return f.platform.video.isShowing(); }, kWaitMs));
+  EXPECT_TRUE(files::exists(videoFile));
+  const std::string videoIdle =
+      "Video Message (" + convertRecordingDuration(std::to_string(video["duration"].get<int64_t>())) + ")";
+  ASSERT_TRUE(test::spinUntil([&] { return !f.platform.video.isShowing(); }, kWaitMs)) << "closed at its end";
+  EXPECT_EQ(rowText(list, videoRow), videoIdle);
+  ASSERT_TRUE(client.tap(*list.rowGroup(videoRow), kRowMessage));
+  EXPECT_EQ(rowText(list, videoRow), "Playing Video");
+  EXPECT_TRUE(f.platform.video.isShowing());
 }
 
 }  // namespace

@@ -48,5 +48,27 @@ TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
       test::comparePng(f.h.app().render(), test::goldenPath("chatrooms/chatroom_list.png"), 2, 0.002));
 }
 
+// The row player at work: an audio clip three seconds in, beside a video being fetched.
+TEST(ChatroomListGolden, APlayingAudioRowBesideADownloadingVideoRow) {
+  ChatroomScreenFixture f;
+  test::putInCache(f.h.directories(), "faceA_thumb.jpg", test::jpegBytes(32, 32, QColor(220, 120, 60)));
+  test::putInCache(f.h.directories(), "vid1_thumb.jpg", test::jpegBytes(32, 32, QColor(200, 180, 60)));
+  test::putInCache(f.h.directories(), "aud1.mp3", "ID3 clip");
+  f.openWith(json::array({f.user(40, "alice", "faceA")}),
+             json::array({f.message(103, 40, 2, "aud1|12"), f.message(104, 40, 3, "vid1|65")}), 104);
+  TableView& list = f.screen().chatroomList();
+  ASSERT_EQ(f.screen().chatroomRows().size(), 3u);
+  for (int row : {1, 2}) {
+    Point p = list.localToContent({150, list.contentOffset() + list.rowTop(row) + 22});
+    f.h.app().touch(1, TouchPhase::Began, p.x, p.y);
+    f.h.app().touch(1, TouchPhase::Ended, p.x, p.y);
+  }
+  f.h.advance(3000);
+  ASSERT_NE(findText(*list.rowGroup(1), "Playing Audio (0:03/0:12)"), nullptr);
+  ASSERT_NE(findText(*list.rowGroup(2), "Downloading Video"), nullptr);
+  EXPECT_TRUE(
+      test::comparePng(f.h.app().render(), test::goldenPath("chatrooms/row_media_playing.png"), 2, 0.002));
+}
+
 }  // namespace
 }  // namespace qv::app::testing

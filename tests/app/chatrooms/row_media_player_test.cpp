@@ -268,7 +268,7 @@ TEST(RowMediaPlayer, AJoinSilencesEveryClipAndEndsTheTimer) {
   ChatroomScreenFixture f;
   test::putInCache(f.h.directories(), "aud1.mp3", "a");
   test::putInCache(f.h.directories(), "aud2.mp3", "b");
-  nlohmann::json users = {f.user(40, "alice", "0")};
+  nlohmann::json users = nlohmann::json::array({f.user(40, "alice", "0")});
   f.openWith(users, {f.message(101, 40, 2, "aud1|12"), f.message(102, 40, 2, "aud2|9")}, 102);
   MainScene& s = f.screen();
   ASSERT_EQ(s.chatroomRows().size(), 3u);
