@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -78,38 +79,54 @@ bool avatarsArrived(const MainScene& s) {
   return seen > 0;
 }
 
+// demo signs in on `client` and the main screen joins "General Chat" and draws its messages;
+// null (with a test failure) when it does not.
+MainScene* openAsDemo(test::LiveClient& client) {
+  Frame& f = client.frame();
+  client.host().start();
+  startApp(f);
+  signIn(client, "demo", "demo1234");
+  sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
+  auto* s = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
+  EXPECT_NE(s, nullptr);
+  if (!s) return nullptr;
+  bool drawn =
+      test::spinUntil([&] { return s->chatroomList().isVisible() && s->chatroomRows().size() > 3; }, kWaitMs);
+  EXPECT_TRUE(drawn);
+  return drawn ? s : nullptr;
+}
+
+// Another user, signed in and in "General Chat": its data requests, answered.
+std::function<json(json)> inGeneralChatAs(Frame& f, const std::string& username,
+                                          const std::string& password) {
+  json user = call(f, {{"action", "login"}, {"username", username}, {"password", md5Hex(password)}});
+  EXPECT_EQ(user.value("status", 0), 1);
+  auto as = [&f, user](json fields) {
+    fields["action"] = "datarequest";
+    fields["userid"] = user["userid"];
+    fields["token"] = user["token"];
+    return call(f, std::move(fields));
+  };
+  EXPECT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
+  return as;
+}
+
 TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolledTo) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   QTemporaryDir dir;
   test::LiveClient client(dir.path().toStdString(), service.baseAddress());
   Frame& f = client.frame();
-  client.host().start();
-  startApp(f);
-  signIn(client, "demo", "demo1234");
-
-  // The main screen joins "General Chat" and draws its messages.
-  sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
-  auto* screen = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
+  MainScene* screen = openAsDemo(client);
   ASSERT_NE(screen, nullptr);
   MainScene& s = *screen;
-  ASSERT_TRUE(
-      test::spinUntil([&] { return s.chatroomList().isVisible() && s.chatroomRows().size() > 3; }, kWaitMs));
   EXPECT_EQ(s.shownChatroom(), "General Chat");
   ASSERT_NE(findText(s.chatroomList(), "Anyone up for a game later?"), nullptr);
   ASSERT_NE(findText(s.chatroomList(), kPictureMessageText), nullptr);
   EXPECT_TRUE(test::spinUntil([&] { return avatarsArrived(s); }, kWaitMs)) << "the senders' pictures come in";
 
   // bob posts; the next poll brings it, the list appends it and scrolls to it.
-  json bob = call(f, {{"action", "login"}, {"username", "bob"}, {"password", md5Hex("bob12345")}});
-  ASSERT_EQ(bob.value("status", 0), 1);
-  auto as = [&](json fields) {
-    fields["action"] = "datarequest";
-    fields["userid"] = bob["userid"];
-    fields["token"] = bob["token"];
-    return call(f, std::move(fields));
-  };
-  ASSERT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
+  auto as = inGeneralChatAs(f, "bob", "bob12345");
   const std::string text = "Evening all, who is still around?";
   ASSERT_EQ(
       as({{"subaction", "sendChatroomMessage"}, {"message", text}, {"messageType", 0}}).value("status", 0),
@@ -155,26 +172,12 @@ TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRo
   QTemporaryDir dir;
   test::LiveClient client(dir.path().toStdString(), service.baseAddress());
   Frame& f = client.frame();
-  client.host().start();
-  startApp(f);
-  signIn(client, "demo", "demo1234");
-  sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
-  auto* screen = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
+  MainScene* screen = openAsDemo(client);
   ASSERT_NE(screen, nullptr);
   MainScene& s = *screen;
-  ASSERT_TRUE(
-      test::spinUntil([&] { return s.chatroomList().isVisible() && s.chatroomRows().size() > 3; }, kWaitMs));
 
   // alice posts both into the room (the service adds the durations).
-  json alice = call(f, {{"action", "login"}, {"username", "alice"}, {"password", md5Hex("alice1234")}});
-  ASSERT_EQ(alice.value("status", 0), 1);
-  auto as = [&](json fields) {
-    fields["action"] = "datarequest";
-    fields["userid"] = alice["userid"];
-    fields["token"] = alice["token"];
-    return call(f, std::move(fields));
-  };
-  ASSERT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
+  auto as = inGeneralChatAs(f, "alice", "alice1234");
   for (auto [type, id] : {std::pair{2, voiceId}, std::pair{3, videoId}})
     ASSERT_EQ(
         as({{"subaction", "sendChatroomMessage"}, {"message", id}, {"messageType", type}}).value("status", 0),
