@@ -9,6 +9,7 @@
 
 #include "app/frame/image_view_params.h"
 #include "app/frame/params_io.h"
+#include "app/people/profile_view_params.h"
 
 namespace qv::app {
 
@@ -27,22 +28,6 @@ struct ConversationParams {
                              {"onlineStatus", &onlineStatus},
                              {"isIdle", &isIdle},
                              {"profileimageid", &profileimageid}});
-    return out;
-  }
-};
-
-// Opens `viewProfile`; `fromThread` 1 when opened from a conversation.
-struct ProfileViewParams {
-  nlohmann::json openedUserID;
-  int fromThread = 0;
-
-  static ProfileViewParams read(const nlohmann::json& p) {
-    return {params::at(p, "openedUserID"), params::flag(p, "fromThread")};
-  }
-  nlohmann::json write() const {
-    nlohmann::json out = nlohmann::json::object();
-    params::putPresent(out, {{"openedUserID", &openedUserID}});
-    if (fromThread == 1) out["fromThread"] = 1;
     return out;
   }
 };

@@ -319,6 +319,66 @@ void usersAccept(QPainter& p, double w, double h) {
   p.restore();
 }
 
+// `badge` drawn small over the lower right corner of what is already painted.
+void cornerBadge(QPainter& p, double w, double h, void (*badge)(QPainter&, double, double)) {
+  p.save();
+  p.translate(w * 0.56, h * 0.56);
+  badge(p, w * 0.44, h * 0.44);
+  p.restore();
+}
+
+// A green disc with a white plus: add.
+void addIcon(QPainter& p, double w, double h) {
+  roundBadge(p, w, h, QColor(124, 204, 96), QColor(56, 142, 44));
+  p.setPen(roundPen(kWhite, w * 0.12));
+  p.drawLine(QPointF(w * 0.50, h * 0.28), QPointF(w * 0.50, h * 0.72));
+  p.drawLine(QPointF(w * 0.28, h * 0.50), QPointF(w * 0.72, h * 0.50));
+}
+
+// Two people with a green plus: send a friend request.
+void usersAdd(QPainter& p, double w, double h) {
+  twoPeople(p, w, h);
+  cornerBadge(p, w, h, addIcon);
+}
+
+// Two people with a red cross: cancel, decline or remove a friend.
+void usersDelete(QPainter& p, double w, double h) {
+  twoPeople(p, w, h);
+  cornerBadge(p, w, h, deleteIcon);
+}
+
+// A loudspeaker with its sound waves.
+void speaker(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kDeepBlue, s * 0.04));
+  p.setBrush(downward(h, kWhite, QColor(214, 232, 248)));
+  QPainterPath body;
+  body.moveTo(w * 0.10, h * 0.36);
+  body.lineTo(w * 0.26, h * 0.36);
+  body.lineTo(w * 0.48, h * 0.16);
+  body.lineTo(w * 0.48, h * 0.80);
+  body.lineTo(w * 0.26, h * 0.60);
+  body.lineTo(w * 0.10, h * 0.60);
+  body.closeSubpath();
+  p.drawPath(body);
+  p.setPen(roundPen(kDeepBlue, s * 0.05));
+  p.setBrush(Qt::NoBrush);
+  for (double r : {0.14, 0.26})
+    p.drawArc(QRectF(w * (0.50 - r), h * (0.48 - r), w * r * 2, h * r * 2), -50 * 16, 100 * 16);
+}
+
+// The loudspeaker with a red cross: ignore a user.
+void speakerDelete(QPainter& p, double w, double h) {
+  speaker(p, w, h);
+  cornerBadge(p, w, h, deleteIcon);
+}
+
+// The loudspeaker with a green tick: remove the ignore.
+void speakerAccept(QPainter& p, double w, double h) {
+  speaker(p, w, h);
+  cornerBadge(p, w, h, acceptIcon);
+}
+
 // A globe of meridians and parallels, inside the w by h box at (x, y).
 void globeAt(QPainter& p, double x, double y, double w, double h) {
   double s = std::min(w, h);
@@ -620,6 +680,10 @@ const std::vector<Asset>& assets() {
       {"ic_action_send_now.png", 70, 70, sendNow},
       {"keyboardAdjustUpArrow.png", 90, 90, adjustUpArrow},
       {"keyboardAdjustDownArrow.png", 90, 90, adjustDownArrow},
+      {"users_add.png", 64, 64, usersAdd},
+      {"users_delete.png", 64, 64, usersDelete},
+      {"speaker_delete.png", 64, 64, speakerDelete},
+      {"speaker_accept.png", 64, 64, speakerAccept},
   };
   return table;
 }

@@ -8,6 +8,7 @@
 // are the numbers 0 and 1, as everywhere else in the client.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/frame/ad_state.h"
 #include "app/frame/constants.h"
@@ -70,6 +71,8 @@ class Frame {
     std::function<DisplayAdResult()> displayAd = [] { return DisplayAdResult{}; };
     // Slides the advertisement's click-through view out (while `advertismentShowing` is 1).
     std::function<void()> closeAdClickView = [] {};
+    // The tap on a shown advertisement, with the name of the screen that shows it.
+    std::function<void(const std::string& sceneName)> adClick = [](const std::string&) {};
   } hooks;
 
   // The frame's own request sender, bound to backgroundRequestListener.
