@@ -401,8 +401,8 @@ void images(QPainter& p, double w, double h) {
   p.drawPath(hill);
 }
 
-// A cog wheel: the settings.
-void process(QPainter& p, double w, double h) {
+// A cog wheel of eight teeth with a hole, centred in the w by h picture.
+QPainterPath cogWheel(double w, double h) {
   double s = std::min(w, h);
   QPointF c(w * 0.5, h * 0.5);
   QPainterPath wheel;
@@ -417,9 +417,14 @@ void process(QPainter& p, double w, double h) {
   }
   QPainterPath hole;
   hole.addEllipse(c, s * 0.12, s * 0.12);
-  p.setPen(QPen(kDeepBlue, s * 0.03));
+  return wheel.subtracted(hole);
+}
+
+// A cog wheel: the settings.
+void process(QPainter& p, double w, double h) {
+  p.setPen(QPen(kDeepBlue, std::min(w, h) * 0.03));
   p.setBrush(downward(h, QColor(236, 236, 236), QColor(176, 176, 176)));
-  p.drawPath(wheel.subtracted(hole));
+  p.drawPath(cogWheel(w, h));
 }
 
 // A grey waste bin: delete a conversation.
@@ -487,23 +492,9 @@ void newUpload(QPainter& p, double w, double h) {
 
 // A white cog wheel: an upload's options.
 void settingsWhite(QPainter& p, double w, double h) {
-  double s = std::min(w, h);
-  QPointF c(w * 0.5, h * 0.5);
-  QPainterPath wheel;
-  wheel.addEllipse(c, s * 0.30, s * 0.30);
-  for (int i = 0; i < 8; ++i) {
-    QPainterPath tooth;
-    tooth.addRect(QRectF(-s * 0.08, -s * 0.44, s * 0.16, s * 0.20));
-    QTransform t;
-    t.translate(c.x(), c.y());
-    t.rotate(i * 45.0);
-    wheel = wheel.united(t.map(tooth));
-  }
-  QPainterPath hole;
-  hole.addEllipse(c, s * 0.12, s * 0.12);
   p.setPen(Qt::NoPen);
   p.setBrush(kWhite);
-  p.drawPath(wheel.subtracted(hole));
+  p.drawPath(cogWheel(w, h));
 }
 
 // A white waste bin: delete an upload.
