@@ -7,20 +7,16 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
-#include "app/frame/startup.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/people/upload_manager_store.h"
-#include "app/signin/saved_login.h"
-#include "platform/system/codecs.h"
 #include "platform/widgets/segmented_control.h"
 #include "support/live_client.h"
+#include "support/live_launch.h"
 #include "support/service_process.h"
 
 namespace qv::app {
@@ -29,22 +25,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kWaitMs = 20000;
-
-bool launchAs(test::LiveClient& client, const std::string& username, const std::string& password) {
-  json request = {{"action", "login"}, {"username", username}, {"password", md5Hex(password)}};
-  std::optional<json> reply;
-  bool answered = false;
-  Handle h = postEnvelope(client.frame(), request, [&](const HttpResponse& r) {
-    reply = replyObject(r);
-    answered = true;
-  });
-  client.host().start();
-  if (!test::spinUntil([&] { return answered; }, kWaitMs) || !reply || reply->value("status", json()) != 1)
-    return false;
-  if (!writeSavedSignIn(client.credentials(), *reply)) return false;
-  startApp(client.frame());
-  return test::spinUntil([&] { return client.frame().session.launchRequestCompleted == 1; }, kWaitMs);
-}
 
 // The profile editor's stand-in: keeps the record it was opened with.
 class ProfileEditorStandIn final : public Scene {
@@ -80,7 +60,7 @@ TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesThePro
   ASSERT_TRUE(service.running()) << service.errors();
   QTemporaryDir dirA, dirB;
   test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
   Frame& f = demo.frame();
 
   const std::vector<UploadEntry> pub = readUploadTab(f, 1), friends = readUploadTab(f, 2),
@@ -110,7 +90,7 @@ TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesThePro
   EXPECT_EQ(f.platform.native.alertCount(), 0u) << "the service accepted every change";
 
   test::LiveClient again(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(again, "demo", "demo1234"));
+  ASSERT_TRUE(test::launchAs(again, "demo", "demo1234"));
   std::vector<std::string> allIds;
   for (int tab = 1; tab <= 3; ++tab)
     for (const std::string& id : ids(readUploadTab(again.frame(), tab))) allIds.push_back(id);
