@@ -6,6 +6,7 @@
 #include "app/frame/launch_scene.h"
 #include "app/messaging/inbox_scene.h"
 #include "app/people/profile_view.h"
+#include "app/people/upload_manager_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -26,6 +27,7 @@ void registerScreens(Frame& frame) {
   registerScreen<MainScene>(frame);
   registerScreen<InboxScene>(frame);
   registerScreen<ProfileViewScene>(frame);
+  registerScreen<UploadManagerScene>(frame);
 }
 
 }  // namespace qv::app

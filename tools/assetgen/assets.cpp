@@ -461,8 +461,8 @@ void images(QPainter& p, double w, double h) {
   p.drawPath(hill);
 }
 
-// A cog wheel: the settings.
-void process(QPainter& p, double w, double h) {
+// A cog wheel of eight teeth with a hole, centred in the w by h picture.
+QPainterPath cogWheel(double w, double h) {
   double s = std::min(w, h);
   QPointF c(w * 0.5, h * 0.5);
   QPainterPath wheel;
@@ -477,9 +477,14 @@ void process(QPainter& p, double w, double h) {
   }
   QPainterPath hole;
   hole.addEllipse(c, s * 0.12, s * 0.12);
-  p.setPen(QPen(kDeepBlue, s * 0.03));
+  return wheel.subtracted(hole);
+}
+
+// A cog wheel: the settings.
+void process(QPainter& p, double w, double h) {
+  p.setPen(QPen(kDeepBlue, std::min(w, h) * 0.03));
   p.setBrush(downward(h, QColor(236, 236, 236), QColor(176, 176, 176)));
-  p.drawPath(wheel.subtracted(hole));
+  p.drawPath(cogWheel(w, h));
 }
 
 // A grey waste bin: delete a conversation.
@@ -639,6 +644,73 @@ void adjustUpArrow(QPainter& p, double w, double h) {
 
 void adjustDownArrow(QPainter& p, double w, double h) {
   adjustArrow(p, w, h, false);
+// A photograph with a plus badge: start a new upload (the uploads library's header).
+void newUpload(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(roundPen(kWhite, s * 0.07));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(QRectF(w * 0.08, h * 0.20, w * 0.62, h * 0.52), s * 0.06, s * 0.06);
+  QPainterPath hill;
+  hill.moveTo(w * 0.14, h * 0.66);
+  hill.lineTo(w * 0.32, h * 0.44);
+  hill.lineTo(w * 0.46, h * 0.58);
+  hill.lineTo(w * 0.54, h * 0.50);
+  hill.lineTo(w * 0.64, h * 0.66);
+  p.drawPath(hill);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawEllipse(QPointF(w * 0.74, h * 0.72), s * 0.22, s * 0.22);
+  p.setPen(roundPen(kBrandBlue, s * 0.07));
+  p.drawLine(QPointF(w * 0.74, h * 0.61), QPointF(w * 0.74, h * 0.83));
+  p.drawLine(QPointF(w * 0.63, h * 0.72), QPointF(w * 0.85, h * 0.72));
+}
+
+// A white cog wheel: an upload's options.
+void settingsWhite(QPainter& p, double w, double h) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawPath(cogWheel(w, h));
+}
+
+// A white waste bin: delete an upload.
+void discardWhite(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawRoundedRect(QRectF(w * 0.18, h * 0.18, w * 0.64, h * 0.10), s * 0.03, s * 0.03);
+  p.drawRect(QRectF(w * 0.40, h * 0.10, w * 0.20, h * 0.10));
+  QPainterPath bin;
+  bin.moveTo(w * 0.24, h * 0.32);
+  bin.lineTo(w * 0.76, h * 0.32);
+  bin.lineTo(w * 0.70, h * 0.90);
+  bin.lineTo(w * 0.30, h * 0.90);
+  bin.closeSubpath();
+  p.drawPath(bin);
+  p.setPen(roundPen(QColor(0, 0, 0, 160), s * 0.05));
+  for (double x : {0.40, 0.50, 0.60}) p.drawLine(QPointF(w * x, h * 0.42), QPointF(w * x, h * 0.80));
+}
+
+// A tile for an audio upload: a blue field with a white note and sound waves.
+void uploadManagerAudio(QPainter& p, double w, double h) {
+  fillDownward(p, w, h, QColor(84, 170, 240), QColor(28, 110, 190));
+  double s = std::min(w, h);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kWhite);
+  p.drawEllipse(QPointF(w * 0.36, h * 0.66), s * 0.10, s * 0.08);
+  p.drawRect(QRectF(w * 0.43, h * 0.28, s * 0.04, h * 0.38));
+  p.drawRect(QRectF(w * 0.43, h * 0.28, s * 0.16, s * 0.05));
+  p.setPen(roundPen(kWhite, s * 0.035));
+  p.setBrush(Qt::NoBrush);
+  for (double r : {0.10, 0.18})
+    p.drawArc(QRectF(w * 0.62 - s * r, h * 0.48 - s * r, 2 * s * r, 2 * s * r), -50 * 16, 100 * 16);
+}
+
+// A dark disc with a white triangle: play a video in place.
+void videoPlay(QPainter& p, double w, double h) {
+  p.setPen(QPen(kWhite, std::min(w, h) * 0.05));
+  p.setBrush(QColor(0, 0, 0, 140));
+  p.drawEllipse(QRectF(w * 0.05, h * 0.05, w * 0.90, h * 0.90));
+  playTriangle(p, w * 0.40, w * 0.72, h * 0.30, h * 0.70);
 }
 
 }  // namespace
@@ -684,6 +756,11 @@ const std::vector<Asset>& assets() {
       {"users_delete.png", 64, 64, usersDelete},
       {"speaker_delete.png", 64, 64, speakerDelete},
       {"speaker_accept.png", 64, 64, speakerAccept},
+      {"newUpload.png", 60, 60, newUpload},
+      {"settingsWhite.png", 52, 52, settingsWhite},
+      {"discardWhite.png", 52, 52, discardWhite},
+      {"uploadManagerAudio.png", 212, 212, uploadManagerAudio},
+      {"videoPlay.png", 70, 70, videoPlay},
   };
   return table;
 }

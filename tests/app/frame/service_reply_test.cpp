@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/launch_params.h"
+#include "app/people/upload_manager_params.h"
 #include "app/screen_params.h"
 #include "app/signin/login_params.h"
 
@@ -56,9 +57,11 @@ TEST(ScreenParamsTest, RecordsReadFlagsAsTheNumberOneAndWriteWhatTheyHold) {
                  {"isIdle", 0},
                  {"profileimageid", "0"}};
   EXPECT_EQ(ConversationParams::read(thread).write(), thread);
-  json upload = thread;
-  upload["uploadManagerMode"] = 2;
+  // The library's record carries the conversation under its own names and hands it back as it was.
+  json upload = {{"uploadManagerMode", 2},  {"openedUserID", 12}, {"openedUsername", "bob"},
+                 {"openedOnlineStatus", 1}, {"openedIsIdle", 0},  {"openedProfileimageid", "0"}};
   EXPECT_EQ(UploadManagerParams::read(upload).write(), upload);
+  EXPECT_EQ(UploadManagerParams::read(upload).conversation->write(), thread);
   EXPECT_EQ(UploadManagerParams::read({{"uploadManagerMode", 1}, {"openedUserID", 12}}).write(),
             (json{{"uploadManagerMode", 1}}));
 }

@@ -1,0 +1,139 @@
+#pragma once
+// The uploads library `uploadsManager`: the user's own uploads (`userUploads`) in three privacy
+// tabs as grids of tiles, newest first, opened for one of four purposes (UploadManagerMode):
+// managing them, or picking one for the chat room, for a conversation or as the profile image.
+// Every change is made in the local store first and then sent; a refusal is shown and undoes
+// nothing.
+//
+// Each opening builds the screen for its own mode and partner: it is removed whenever it is left,
+// except for the full-screen viewer opened from one of its images, and Back from the viewer finds
+// it as it was left. The new-upload and upload-options sheets and the inline video playback plug
+// in through the seams.
+//
+// Parameters: `UploadManagerParams` (upload_manager_params.h), read when the screen is built.
+#include <array>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame/app_scene.h"
+#include "app/frame/envelope.h"
+#include "app/frame/header_bar.h"
+#include "app/people/upload_manager_params.h"
+#include "app/people/upload_tile.h"
+#include "platform/loop/handle.h"
+#include "platform/net/http_client.h"
+#include "platform/widgets/table_view.h"
+
+namespace qv {
+class SegmentedControl;
+}
+
+namespace qv::app {
+
+// Where the screen calls the sheets and the video playback, which come with their own units; until
+// they are wired in, each does nothing (the sheets never show).
+struct UploadManagerSeams {
+  // The header's new-upload button.
+  std::function<void()> showNewUploadSheet;
+  // The options badge of a tile: the options of the upload `accessID` of `mediaType`.
+  std::function<void(const std::string& accessID, int mediaType)> openUploadOptions;
+  // A tap on a video tile of the managing mode: starts or stops its playback in place. `grid` is
+  // the table view on screen, `row` its row, `tile` the tile's place in the list of the tab.
+  std::function<void(TableView& grid, int row, int tile)> toggleInlineVideo;
+  // Stops the video playing in place, if any.
+  std::function<void()> stopInlineVideo;
+  // The back action's first steps: true when the new-upload sheet took the back step, or when the
+  // options sheet was open and closed.
+  std::function<bool()> newUploadSheetBack;
+  std::function<bool()> closeUploadOptions;
+};
+
+class UploadManagerScene final : public AppScene {
+ public:
+  static constexpr const char* kName = kUploadsManagerScene;
+  static constexpr const char* kNotAnImageText = "Only an image can be used as your main profile image";
+  // The grid's rows: three tiles each.
+  static constexpr int kTilesPerRow = 3;
+
+  explicit UploadManagerScene(Frame& frame);
+  ~UploadManagerScene() override;
+
+  void create(const nlohmann::json& params) override;
+  void willEnter(const nlohmann::json& params) override;
+  void enter(const nlohmann::json& params) override;
+  void exit(const std::string& nextScene) override;
+  void didExit(const std::string& nextScene) override;
+  void destroy() override;
+
+  // Recounts the three tabs and puts a new tab control in place of the old.
+  void refreshUploadTabs();
+  // Loads tab 1, 2 or 3 into the grid off screen and brings it in: direction 0 at once, 1 sliding
+  // in from the left, 2 from the right. loadUploads passes only these directions on.
+  void loadUploads(int tab, int direction);
+  void loadUploadData(int tab, int direction);
+  // The changes to one upload (the sheets and the delete badge call them).
+  void changeUploadPrivacy(const std::string& accessid, int newPrivacyType);
+  void deleteUpload(const std::string& accessid);
+  void setUploadAsMainProfileImage(const std::string& accessid);
+  // The header's back button and the back key.
+  void uploadsManagerBackAction();
+
+  UploadManagerMode mode() const { return mode_; }
+  int currentUploadTab() const { return currentUploadTab_; }
+  bool removeOnExit() const { return removeOnExit_; }
+  // The list of the tab shown, in the order of its tiles.
+  const std::vector<UploadTile>& shownTiles() const { return grids_[onScreen_].tiles; }
+  // The grid on screen and the other one.
+  TableView& shownGrid() const { return *grids_[onScreen_].view; }
+  TableView& otherGrid() const { return *grids_[1 - onScreen_].view; }
+  SegmentedControl& tabs() const { return *tabs_; }
+  const Text& descriptionLine() const { return *description_; }
+  StandardHeader& header() { return header_; }
+  UploadManagerSeams& seams() { return seams_; }
+  // Changes sent and not answered yet.
+  int requestsInFlight() const { return requests_.inFlight(); }
+
+ private:
+  struct Grid {
+    std::shared_ptr<TableView> view;
+    std::vector<UploadTile> tiles;
+    std::vector<int> rowTapped;  // each grid row's `wasTapped`
+  };
+  void build(const nlohmann::json& params);
+  void installStandIns();
+  void renderRow(int grid, const TableRowRenderEvent& e);
+  void onUploadRowTouch(int grid, const TableRowTouchEvent& e);
+  void actOn(int grid, int row, const UploadTile& tile);
+  void pick(const UploadTile& tile);
+  void uploadComplete(const nlohmann::json& privacyType);
+  void uploadRequestListener(const HttpResponse& response);
+  // Leaves for another screen: the screen goes when the move is over.
+  void leave() { removeOnExit_ = true; }
+  MediaPickResult pickResult(const UploadTile& tile) const;
+
+  UploadManagerSeams seams_;
+  UploadManagerMode mode_ = UploadManagerMode::Manage;
+  std::optional<ConversationParams> partner_;
+  int currentUploadTab_ = 1;
+  bool removeOnExit_ = false;
+  // Built by this opening and not entered yet; a pick already made in this visit.
+  bool fresh_ = false, picked_ = false;
+  // The last exit went to the full-screen viewer.
+  bool leftForViewer_ = false;
+
+  StandardHeader header_;
+  std::shared_ptr<SegmentedControl> tabs_;
+  std::shared_ptr<Text> description_;
+  std::array<Grid, 2> grids_;
+  int onScreen_ = 0;
+  float gridTop_ = 0, tileSide_ = 0;
+  std::array<Handle, 2> slides_;
+  Handle removal_;
+  DataRequestSender requests_;
+};
+
+}  // namespace qv::app

@@ -1,0 +1,56 @@
+#pragma once
+// One tile of the uploads library's grid: its record (`UploadTile`, the touch marks included), its
+// size, and its drawing by media type (an image's thumbnail, the audio picture, a video's thumbnail
+// under the cover with the play image, the spinner and the length), with the options and delete
+// badges of the managing mode. Three tiles make a grid row, 1 point apart, none at the edges.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/display/display_object.h"
+
+namespace qv::app {
+
+class Frame;
+struct LookState;
+
+// The record of one tile (the field names are the system's). The marks are 0 or 1.
+struct UploadTile {
+  std::string accessID;
+  int mediaType = 0;  // the upload's `uploadType`
+  int privacyType = 0;
+  nlohmann::json recordingDuration;
+  int videoActive = 0;
+  int wasTapped = 0, wasTappedEditUpload = 0, wasTappedDeleteUpload = 0;
+
+  void clearMarks() { wasTapped = wasTappedEditUpload = wasTappedDeleteUpload = 0; }
+};
+
+// Names of a tile's parts, for the video playback and for tests.
+inline constexpr const char* kUploadTileName = "uploadTile";
+inline constexpr const char* kUploadTileThumbnail = "uploadTileThumbnail";
+inline constexpr const char* kUploadTileVideoPlay = "videoPlay";
+inline constexpr const char* kUploadTileVideoSpinner = "videoSpinner";
+inline constexpr const char* kUploadTileLength = "videoLength";
+inline constexpr const char* kUploadOptionsBadge = "uploadOptionsBadge";
+inline constexpr const char* kUploadDeleteBadge = "uploadDeleteBadge";
+
+// The side of a tile: (content width - 2) / 3.
+float uploadTileSide(const LookState& look);
+// The height of a grid row: a tile side and the 1-point gap.
+inline float uploadGridRowHeight(float side) {
+  return side + 1;
+}
+
+// Where on a tile a touch began: the tile, its options badge or its delete badge.
+enum class UploadTilePart { Tile, OptionsBadge, DeleteBadge };
+
+// Draws `tile` into `row` with its top-left corner at (left, 0). `manage` (the managing mode) adds
+// the play image, the spinner and the two badges. A touch that begins on the tile tells
+// `onBegan` once for the tile and once more for a badge under the finger; the touch goes on to
+// the row.
+GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
+                        const std::function<void(UploadTilePart)>& onBegan);
+
+}  // namespace qv::app

@@ -1,0 +1,119 @@
+// The uploads library against the stand-in service: demo's "My Uploads" lists the launch's
+// uploads; a move to Friends, a delete by the badge and a new profile picture reach the service, so
+// that the next launch agrees; a pick for the profile image hands its access id to the profile
+// editor (a recording screen here).
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/frame/frame.h"
+#include "app/frame/navigation.h"
+#include "app/people/upload_manager_scene.h"
+#include "app/people/upload_manager_store.h"
+#include "platform/widgets/segmented_control.h"
+#include "support/live_client.h"
+#include "support/live_launch.h"
+#include "support/service_process.h"
+
+namespace qv::app {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kWaitMs = 20000;
+
+// The profile editor's stand-in: keeps the record it was opened with.
+class ProfileEditorStandIn final : public Scene {
+ public:
+  explicit ProfileEditorStandIn(json& seen) : seen_(seen) {}
+  void enter(const json& params) override { seen_ = params; }
+
+ private:
+  json& seen_;
+};
+
+std::vector<std::string> ids(const std::vector<UploadEntry>& list) {
+  std::vector<std::string> out;
+  for (const UploadEntry& e : list) out.push_back(e.accessid);
+  return out;
+}
+
+UploadManagerScene* openLibrary(test::LiveClient& client, int mode) {
+  sceneOpen(client.frame(), kUploadsManagerScene,
+            UploadManagerParams{.uploadManagerMode = mode, .conversation = std::nullopt}.write());
+  UploadManagerScene* s = nullptr;
+  test::spinUntil(
+      [&] {
+        s = dynamic_cast<UploadManagerScene*>(client.scenes().find(kUploadsManagerScene));
+        return s && client.currentScreen() == kUploadsManagerScene && !client.scenes().isTransitioning();
+      },
+      kWaitMs);
+  return s;
+}
+
+TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesTheProfileEditor) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dirA, dirB;
+  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
+  Frame& f = demo.frame();
+
+  const std::vector<UploadEntry> pub = readUploadTab(f, 1), friends = readUploadTab(f, 2),
+                                 priv = readUploadTab(f, 3);
+  ASSERT_GE(pub.size(), 2u) << "the seeded public picture and the profile picture";
+  ASSERT_EQ(friends.size(), 1u);
+  ASSERT_EQ(priv.size(), 1u);
+
+  UploadManagerScene* s = openLibrary(demo, 0);
+  ASSERT_NE(s, nullptr);
+  std::vector<std::string> shown;
+  for (const UploadTile& t : s->shownTiles()) shown.push_back(t.accessID);
+  EXPECT_EQ(shown, ids(pub));
+  EXPECT_EQ(s->tabs().segments(), (std::vector<std::string>{"Public (" + std::to_string(pub.size()) + ")",
+                                                            "Friends (1)", "Private (1)"}));
+
+  // The newest public upload goes by its delete badge; the oldest moves to Friends; the friends'
+  // picture becomes the profile picture.
+  const std::string deleted = pub.front().accessid, moved = pub.back().accessid,
+                    profile = friends.front().accessid;
+  ASSERT_TRUE(demo.tap(s->shownGrid(), kUploadDeleteBadge));
+  EXPECT_EQ(ids(readUploadTab(f, 1)).size(), pub.size() - 1);
+  s->changeUploadPrivacy(moved, 2);
+  s->setUploadAsMainProfileImage(profile);
+  EXPECT_EQ(f.session.globalUser.profileimageid, profile);
+  ASSERT_TRUE(test::spinUntil([&] { return s->requestsInFlight() == 0; }, kWaitMs));
+  EXPECT_EQ(f.platform.native.alertCount(), 0u) << "the service accepted every change";
+
+  test::LiveClient again(dirB.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(test::launchAs(again, "demo", "demo1234"));
+  std::vector<std::string> allIds;
+  for (int tab = 1; tab <= 3; ++tab)
+    for (const std::string& id : ids(readUploadTab(again.frame(), tab))) allIds.push_back(id);
+  EXPECT_EQ(std::count(allIds.begin(), allIds.end(), deleted), 0) << "the deleted upload is gone";
+  const std::vector<std::string> friendsNow = ids(readUploadTab(again.frame(), 2));
+  EXPECT_EQ(std::count(friendsNow.begin(), friendsNow.end(), moved), 1) << "the move to Friends was kept";
+  EXPECT_EQ(again.frame().session.globalUser.profileimageid, profile);
+
+  // A pick for the profile image: the first public tile is a picture.
+  json editorSaw;
+  demo.scenes().registerScene(kProfileManagerScene,
+                              [&editorSaw] { return std::make_unique<ProfileEditorStandIn>(editorSaw); });
+  sceneBack(f);
+  ASSERT_TRUE(test::spinUntil([&] { return demo.scenes().find(kUploadsManagerScene) == nullptr; }, kWaitMs));
+  s = openLibrary(demo, 3);
+  ASSERT_NE(s, nullptr);
+  ASSERT_FALSE(s->shownTiles().empty());
+  const UploadTile first = s->shownTiles().front();
+  ASSERT_EQ(first.mediaType, kMediaImage);
+  ASSERT_TRUE(demo.tap(s->shownGrid(), kUploadTileThumbnail));
+  ASSERT_TRUE(test::spinUntil([&] { return !editorSaw.is_null(); }, kWaitMs));
+  EXPECT_EQ(editorSaw, (json{{"newProfileImageID", first.accessID}}));
+}
+
+}  // namespace
+}  // namespace qv::app
