@@ -644,6 +644,8 @@ void adjustUpArrow(QPainter& p, double w, double h) {
 
 void adjustDownArrow(QPainter& p, double w, double h) {
   adjustArrow(p, w, h, false);
+}
+
 // A photograph with a plus badge: start a new upload (the uploads library's header).
 void newUpload(QPainter& p, double w, double h) {
   double s = std::min(w, h);

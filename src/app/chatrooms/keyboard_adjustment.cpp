@@ -11,7 +11,7 @@
 #include "app/frame/options.h"
 #include "app/frame/tap_action.h"
 #include "app/frame/touch_blocker.h"
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "platform/display/stage.h"
 
 namespace qv::app {

@@ -9,7 +9,7 @@
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/tap_action.h"
 #include "app/frame/touch_blocker.h"
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "platform/native/native_ui.h"
 #include "platform/native/text_editing.h"
 
