@@ -7,6 +7,7 @@
 #include "app/messaging/inbox_scene.h"
 #include "app/people/profile_view.h"
 #include "app/people/upload_manager_scene.h"
+#include "app/messaging/message_thread_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -28,6 +29,7 @@ void registerScreens(Frame& frame) {
   registerScreen<InboxScene>(frame);
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);
+  registerScreen<MessageThreadScene>(frame);
 }
 
 }  // namespace qv::app

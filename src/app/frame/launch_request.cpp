@@ -9,7 +9,7 @@
 #include "app/frame/memory_to_file.h"
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
-#include "app/screen_params.h"
+#include "app/messaging/conversation_params.h"
 #include "app/signin/login_params.h"
 
 namespace qv::app {

@@ -7,8 +7,9 @@
 #include "app/frame/image_view_params.h"
 #include "app/frame/navigation.h"
 #include "app/frame/report_dialog.h"
+#include "app/messaging/conversation_params.h"
 #include "app/messaging/elapsed_time.h"
-#include "app/screen_params.h"
+#include "app/people/profile_view_params.h"
 #include "platform/widgets/scroll_view.h"
 #include "platform/widgets/segmented_control.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/launch_params.h"
+#include "app/messaging/conversation_params.h"
 #include "app/people/upload_manager_params.h"
-#include "app/screen_params.h"
 #include "app/signin/login_params.h"
 
 namespace qv::app {

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/loading_indicator.h"
+#include "app/messaging/conversation_params.h"
 #include "app/messaging/online_status_dot.h"
-#include "app/screen_params.h"
+#include "app/people/profile_view_params.h"
 #include "inbox_fixture.h"
 
 namespace qv::app::testing {

@@ -1,18 +1,16 @@
 #pragma once
-// The parameter records of the screens that are not built yet, so that the screens that open them
-// already pass typed records. Each moves beside its screen when the screen is written. Values the
-// service sent (ids, names, status) keep their JSON type until the screen that reads them decides.
-// Parameter records are header-only: the frame and screens of other folders include them, and a
-// record must not make one folder's library link another's.
+// The parameter record that opens the conversation screen `messageThread`: the partner as the
+// opener knows it. The inbox, the chat room rows, the profile view and the uploads library pass it;
+// the uploads library adds the picked upload (MediaPickResult) when it returns. Values keep their
+// JSON type: the screen decides what it takes (the partner's id only as a whole number).
+// Header-only, as every parameter record, so that the folders that open the screen link nothing
+// of it.
 #include <nlohmann/json.hpp>
 
-#include "app/frame/image_view_params.h"
 #include "app/frame/params_io.h"
-#include "app/people/profile_view_params.h"
 
 namespace qv::app {
 
-// Opens `messageThread`.
 struct ConversationParams {
   nlohmann::json openedUserID, openedUsername, onlineStatus, isIdle, profileimageid;
 
