@@ -6,6 +6,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
+#include "app/frame/text_button.h"
 #include "app/frame/touch_blocker.h"
 #include "platform/native/native_ui.h"
 
@@ -20,16 +21,10 @@ constexpr float kFieldMargin = 30, kFieldHeight = 39, kFieldDrop = 29;
 
 std::shared_ptr<Button> panelButton(Frame& frame, const char* label, float left, float top, float width,
                                     std::function<void()> action) {
-  ButtonOptions o;
-  o.left = left;
-  o.top = top;
-  o.width = width;
-  o.height = kButtonHeight;
-  o.label = label;
-  o.font = frame.look.fontStandard;
-  o.fontSize = kButtonFontSize;
-  o.onRelease = [action = std::move(action)](Button&) { action(); };
-  return Button::make(std::move(o));
+  return textButton(
+      frame, label,
+      {.left = left, .top = top, .width = width, .height = kButtonHeight, .fontSize = kButtonFontSize},
+      std::move(action));
 }
 
 }  // namespace
