@@ -7,17 +7,15 @@
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/text_button.h"
+#include "app/frame/text_entry_box.h"
 #include "app/frame/touch_blocker.h"
-#include "platform/native/native_ui.h"
 
 namespace qv::app {
 
 namespace {
 
-constexpr float kTitleSize = 18, kTitleDrop = 5;
-constexpr float kButtonHeight = 40, kButtonFontSize = 18, kButtonInset = 10, kButtonsAboveBottom = 60;
+constexpr float kButtonHeight = 40, kButtonFontSize = 18, kButtonInset = 10;
 constexpr float kSubmitWidth = 170, kCancelWidth = 80;
-constexpr float kFieldMargin = 30, kFieldHeight = 39, kFieldDrop = 29;
 
 std::shared_ptr<Button> panelButton(Frame& frame, const char* label, float left, float top, float width,
                                     std::function<void()> action) {
@@ -55,21 +53,14 @@ void CreateChatroomPanel::open() {
   view_->name = "createChatroomPanel";
   view_->insert(touchBlocker(s.left, s.top, s.right - s.left, s.bottom - s.top));
 
-  const float width = s.right - s.left - kBoxMargin;
-  const float left = (s.left + s.right - width) / 2, top = frame_.look.contentTop + kBoxDrop;
-  box_ = RoundedRect::make(left, top, width, kBoxHeight, kBoxRadius);
+  TextEntryBox entry = buildTextEntryBox(frame_, *view_, "Create a Chat Room");
+  box_ = entry.box;
   box_->name = "createChatroomBox";
-  box_->setFillColor(rgb(50, 50, 50));
-  box_->setAlpha(0.9f);
-  view_->insert(box_);
+  entry.title->name = "createChatroomTitle";
+  const Bounds box = box_->contentBounds();
+  const float left = box.xMin, width = box.width();
 
-  auto title = Text::make("Create a Chat Room", 0, 0, frame_.look.fontBold, kTitleSize);
-  title->name = "createChatroomTitle";
-  title->setColor(rgb(255, 255, 255));
-  view_->insert(title);
-  frame_.look._f.setPosition(*title, (s.left + s.right) / 2, top + kTitleDrop, Anchor::TopCenter);
-
-  const float buttonTop = top + kBoxHeight - kButtonsAboveBottom;
+  const float buttonTop = box.yMax - kTextEntryButtonsAboveBottom;
   submit_ = panelButton(frame_, "Create Chat Room", left + width - kButtonInset - kSubmitWidth, buttonTop,
                         kSubmitWidth, [this] { pressSubmit(); });
   submit_->name = "createChatroomSubmitButton";
@@ -83,16 +74,8 @@ void CreateChatroomPanel::open() {
 }
 
 void CreateChatroomPanel::addField() {
-  const Bounds box = box_->contentBounds();
-  TextFieldOptions o;
-  o.width = box.width() - kFieldMargin;
-  o.height = kFieldHeight;
-  o.left = box.xMin + (box.width() - o.width) / 2;
-  o.top = box.yMin + kFieldDrop;
-  field_ = frame_.platform.native.newTextField(std::move(o));
+  field_ = addTextEntryField(frame_, *box_);
   field_->view()->name = "createChatroomField";
-  frame_.platform.native.setKeyboardFocus(field_.get());
-  frame_.keyboard.keyboardFocusedObject = field_.get();
   state_ = State::Open;
 }
 
@@ -128,9 +111,7 @@ void CreateChatroomPanel::finishClose() {
 }
 
 void CreateChatroomPanel::removeField() {
-  if (!field_) return;
-  if (frame_.keyboard.keyboardFocusedObject == field_.get()) frame_.keyboard.keyboardFocusedObject = nullptr;
-  field_.reset();
+  removeTextEntryField(frame_, field_);
 }
 
 }  // namespace qv::app

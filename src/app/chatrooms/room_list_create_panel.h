@@ -1,8 +1,8 @@
 #pragma once
-// The chat room list's create panel: a dark rounded box over a layer that takes every touch, with
-// the title "Create a Chat Room", the buttons "Create Chat Room" and "Cancel", and, once the
-// opening's transition time has passed, a native one-line field for the name that takes the
-// keyboard focus. Closing drops the focus, removes the field at once and fades the panel out.
+// The chat room list's create panel: the dark entry box (text_entry_box.h) over a layer that takes
+// every touch, with the title "Create a Chat Room", the buttons "Create Chat Room" and "Cancel",
+// and, once the opening's transition time has passed, the native one-line field for the name that
+// takes the keyboard focus. Closing drops the focus, removes the field at once and fades the panel out.
 //
 // The panel owns its timer, fade and field: destroying it removes them at once, so no field
 // outlives the screen.
@@ -51,9 +51,6 @@ class CreateChatroomPanel {
   TextField* field() const { return field_.get(); }
   Button* submitButton() const { return submit_.get(); }
   Button* cancelButton() const { return cancel_.get(); }
-
-  // The box's size against the screen.
-  static constexpr float kBoxMargin = 50, kBoxHeight = 130, kBoxRadius = 15, kBoxDrop = 10;
 
  private:
   void addField();

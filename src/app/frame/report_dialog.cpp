@@ -7,6 +7,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/text_button.h"
+#include "app/frame/text_entry_box.h"
 #include "app/frame/touch_blocker.h"
 #include "platform/native/native_ui.h"
 #include "platform/widgets/button.h"
@@ -176,9 +177,7 @@ void ReportDialog::buildThanks() {
 }
 
 void ReportDialog::removeField() {
-  if (!field_) return;
-  if (frame_.keyboard.keyboardFocusedObject == field_.get()) frame_.keyboard.keyboardFocusedObject = nullptr;
-  field_.reset();
+  removeTextEntryField(frame_, field_);
 }
 
 void ReportDialog::fadeIn() {
