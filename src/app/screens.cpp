@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "app/chatrooms/main_scene.h"
+#include "app/chatrooms/room_list_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
@@ -26,6 +27,7 @@ void registerScreens(Frame& frame) {
   registerScreen<ColorSettingsScene>(frame);
   registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);
+  registerScreen<ChatroomListScene>(frame);
   registerScreen<InboxScene>(frame);
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);

@@ -1,6 +1,11 @@
 #include "support/live_client.h"
 
+#include "app/frame/constants.h"
+#include "app/frame/startup.h"
+#include "app/signin/login_form.h"
+#include "app/signin/login_scene.h"
 #include "platform/system/directories.h"
+#include "support/service_process.h"
 
 namespace qv::test {
 
@@ -43,6 +48,24 @@ void LiveClient::press(const std::string& key) {
 
 void LiveClient::type(const std::string& text) {
   for (char c : text) press(std::string(1, c));
+}
+
+bool LiveClient::startAndSignIn(const std::string& username, const std::string& password, int waitMs) {
+  host_->start();
+  app::startApp(frame());
+  if (!spinUntil([&] { return currentScreen() == app::kLoginScene && scenes().find(app::kLoginScene); },
+                 waitMs))
+    return false;
+  auto& login = *dynamic_cast<app::LoginScene*>(scenes().find(app::kLoginScene));
+  DisplayObject* welcome = findByName(login.view(), "welcomeScreen");
+  if (!welcome || !tap(*welcome, "Login")) return false;
+  if (!spinUntil([&] { return login.loginFormShown() == 1; }, waitMs)) return false;
+  if (!tap(*login.loginForm()->view(), "loginUsernameBox")) return false;
+  type(username);
+  press("enter");
+  type(password);
+  press("enter");
+  return spinUntil([&] { return frame().session.launchRequestCompleted == 1; }, waitMs);
 }
 
 }  // namespace qv::test

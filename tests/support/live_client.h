@@ -28,6 +28,10 @@ class LiveClient {
   void press(const std::string& key);
   void type(const std::string& text);
 
+  // Starts the client as a fresh install does (the sign-in screen), then signs `username` in
+  // through the login form as a person would: true once the launch has completed.
+  bool startAndSignIn(const std::string& username, const std::string& password, int waitMs = 20000);
+
  private:
   std::unique_ptr<HeadlessHost> host_;
   Settings settings_;

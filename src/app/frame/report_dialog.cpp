@@ -6,6 +6,8 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
+#include "app/frame/text_button.h"
+#include "app/frame/text_entry_box.h"
 #include "app/frame/touch_blocker.h"
 #include "platform/native/native_ui.h"
 #include "platform/widgets/button.h"
@@ -44,19 +46,8 @@ std::shared_ptr<Text> centredText(Frame& frame, Group& into, const std::string& 
 
 std::shared_ptr<Button> reportButton(Frame& frame, const std::string& label, float left, float top,
                                      float width, std::function<void()> action) {
-  ButtonOptions o;
-  o.left = left;
-  o.top = top;
-  o.width = width;
-  o.height = kButtonHeight;
-  o.label = label;
-  o.font = frame.look.fontStandard;
-  o.fontSize = 16;
-  o.onRelease = [action = std::move(action)](Button&) { action(); };
-  auto b = Button::make(std::move(o));
-  b->setPosition(left, top);
-  b->name = label;
-  return b;
+  return textButton(frame, label, {.left = left, .top = top, .width = width, .height = kButtonHeight},
+                    std::move(action));
 }
 
 }  // namespace
@@ -186,9 +177,7 @@ void ReportDialog::buildThanks() {
 }
 
 void ReportDialog::removeField() {
-  if (!field_) return;
-  if (frame_.keyboard.keyboardFocusedObject == field_.get()) frame_.keyboard.keyboardFocusedObject = nullptr;
-  field_.reset();
+  removeTextEntryField(frame_, field_);
 }
 
 void ReportDialog::fadeIn() {

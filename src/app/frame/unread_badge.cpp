@@ -1,5 +1,7 @@
 #include "app/frame/unread_badge.h"
 
+#include <utility>
+
 #include "app/frame/frame.h"
 #include "app/frame/local_store.h"
 
@@ -37,10 +39,10 @@ UnreadBadgeLook makeUnreadBadge(Frame& frame, int64_t count) {
 UnreadBadge::UnreadBadge(Frame& frame, Group& parent, Options options)
     : frame_(frame), parent_(parent), options_(std::move(options)) {}
 
-UnreadBadge::UnreadBadge(Frame& frame, Group& parent)
-    : UnreadBadge(
-          frame, parent,
-          Options{frame.look.screen.right - kEdgeInset, frame.look.statusBarScreenTop + kEdgeInset, {}}) {}
+UnreadBadge::UnreadBadge(Frame& frame, Group& parent, std::function<bool()> drawOnlyWhile)
+    : UnreadBadge(frame, parent,
+                  Options{frame.look.screen.right - kEdgeInset, frame.look.statusBarScreenTop + kEdgeInset,
+                          std::move(drawOnlyWhile)}) {}
 
 UnreadBadge::~UnreadBadge() {
   remove();

@@ -45,8 +45,8 @@ class UnreadBadge {
   // Draws into `parent`, which must outlive the badge (the screen's content group).
   UnreadBadge(Frame& frame, Group& parent, Options options);
   // The main screen's and the room list's badge: its top-right corner 2 left of the screen's right
-  // edge and 2 below the status bar, over the inbox button.
-  UnreadBadge(Frame& frame, Group& parent);
+  // edge and 2 below the status bar, over the inbox button (`drawOnlyWhile` as in Options).
+  UnreadBadge(Frame& frame, Group& parent, std::function<bool()> drawOnlyWhile = nullptr);
   ~UnreadBadge();
   UnreadBadge(const UnreadBadge&) = delete;
   UnreadBadge& operator=(const UnreadBadge&) = delete;

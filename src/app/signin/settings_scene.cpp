@@ -6,6 +6,7 @@
 #include "app/frame/image_cache.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
+#include "app/frame/text_button.h"
 #include "app/signin/cache_size_text.h"
 #include "app/signin/option_switch_row.h"
 #include "platform/system/files.h"
@@ -33,18 +34,7 @@ constexpr SwitchSpec kSwitches[] = {
 
 std::shared_ptr<Button> button(Frame& frame, const char* label, float left, float top, float width,
                                std::function<void()> action) {
-  ButtonOptions o;
-  o.left = left;
-  o.top = top;
-  o.width = width;
-  o.height = 40;
-  o.label = label;
-  o.font = frame.look.fontStandard;
-  o.fontSize = 16;
-  o.onRelease = [action = std::move(action)](Button&) { action(); };
-  auto b = Button::make(std::move(o));
-  b->name = label;
-  return b;
+  return textButton(frame, label, {.left = left, .top = top, .width = width}, std::move(action));
 }
 
 }  // namespace

@@ -19,9 +19,6 @@
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/navigation.h"
-#include "app/frame/startup.h"
-#include "app/signin/login_form.h"
-#include "app/signin/login_scene.h"
 #include "platform/store/database.h"
 #include "platform/system/codecs.h"
 #include "platform/system/files.h"
@@ -48,20 +45,6 @@ json call(Frame& f, json request) {
   return reply;
 }
 
-void signIn(test::LiveClient& client, const std::string& username, const std::string& password) {
-  ASSERT_TRUE(test::spinUntil(
-      [&] { return client.currentScreen() == kLoginScene && client.scenes().find(kLoginScene); }, kWaitMs));
-  auto& login = *dynamic_cast<LoginScene*>(client.scenes().find(kLoginScene));
-  ASSERT_TRUE(client.tap(*findByName(login.view(), "welcomeScreen"), "Login"));
-  ASSERT_TRUE(test::spinUntil([&] { return login.loginFormShown() == 1; }, kWaitMs));
-  ASSERT_TRUE(client.tap(*login.loginForm()->view(), "loginUsernameBox"));
-  client.type(username);
-  client.press("enter");
-  client.type(password);
-  client.press("enter");
-  ASSERT_TRUE(test::spinUntil([&] { return client.frame().session.launchRequestCompleted == 1; }, kWaitMs));
-}
-
 // Whether every drawn message row shows its sender's own cached picture.
 bool avatarsArrived(const MainScene& s) {
   int seen = 0;
@@ -83,9 +66,10 @@ bool avatarsArrived(const MainScene& s) {
 // null (with a test failure) when it does not.
 MainScene* openAsDemo(test::LiveClient& client) {
   Frame& f = client.frame();
-  client.host().start();
-  startApp(f);
-  signIn(client, "demo", "demo1234");
+  if (!client.startAndSignIn("demo", "demo1234")) {
+    ADD_FAILURE() << "demo's sign-in did not complete";
+    return nullptr;
+  }
   sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
   auto* s = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
   EXPECT_NE(s, nullptr);
