@@ -5,6 +5,7 @@
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
 #include "app/messaging/inbox_scene.h"
+#include "app/people/user_grid_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -24,6 +25,7 @@ void registerScreens(Frame& frame) {
   registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);
   registerScreen<InboxScene>(frame);
+  registerScreen<UserListScene>(frame);
 }
 
 }  // namespace qv::app

@@ -464,6 +464,21 @@ void statusDot(QPainter& p, double w, double h) {
   p.drawEllipse(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9));
 }
 
+// A white funnel: the user grid's filter button.
+void userListFilter(QPainter& p, double w, double h) {
+  p.setPen(roundPen(kWhite, std::min(w, h) * 0.05));
+  p.setBrush(kWhite);
+  QPainterPath funnel;
+  funnel.moveTo(w * 0.10, h * 0.16);
+  funnel.lineTo(w * 0.90, h * 0.16);
+  funnel.lineTo(w * 0.58, h * 0.52);
+  funnel.lineTo(w * 0.58, h * 0.80);
+  funnel.lineTo(w * 0.42, h * 0.90);
+  funnel.lineTo(w * 0.42, h * 0.52);
+  funnel.closeSubpath();
+  p.drawPath(funnel);
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -495,6 +510,7 @@ const std::vector<Asset>& assets() {
       {"user_edit.png", 64, 64, userEdit},
       {"images.png", 64, 64, images},
       {"process.png", 64, 64, process},
+      {"userListFilter.png", 60, 60, userListFilter},
   };
   return table;
 }
