@@ -6,9 +6,10 @@
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
 #include "app/messaging/inbox_scene.h"
+#include "app/messaging/message_thread_scene.h"
 #include "app/people/profile_view.h"
 #include "app/people/upload_manager_scene.h"
-#include "app/messaging/message_thread_scene.h"
+#include "app/people/user_grid_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -32,6 +33,7 @@ void registerScreens(Frame& frame) {
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);
   registerScreen<MessageThreadScene>(frame);
+  registerScreen<UserListScene>(frame);
 }
 
 }  // namespace qv::app

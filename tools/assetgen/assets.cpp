@@ -715,6 +715,21 @@ void videoPlay(QPainter& p, double w, double h) {
   playTriangle(p, w * 0.40, w * 0.72, h * 0.30, h * 0.70);
 }
 
+// A white funnel: the user grid's filter button.
+void userListFilter(QPainter& p, double w, double h) {
+  p.setPen(roundPen(kWhite, std::min(w, h) * 0.05));
+  p.setBrush(kWhite);
+  QPainterPath funnel;
+  funnel.moveTo(w * 0.10, h * 0.16);
+  funnel.lineTo(w * 0.90, h * 0.16);
+  funnel.lineTo(w * 0.58, h * 0.52);
+  funnel.lineTo(w * 0.58, h * 0.80);
+  funnel.lineTo(w * 0.42, h * 0.90);
+  funnel.lineTo(w * 0.42, h * 0.52);
+  funnel.closeSubpath();
+  p.drawPath(funnel);
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -763,6 +778,7 @@ const std::vector<Asset>& assets() {
       {"discardWhite.png", 52, 52, discardWhite},
       {"uploadManagerAudio.png", 212, 212, uploadManagerAudio},
       {"videoPlay.png", 70, 70, videoPlay},
+      {"userListFilter.png", 60, 60, userListFilter},
   };
   return table;
 }
