@@ -464,6 +464,123 @@ void statusDot(QPainter& p, double w, double h) {
   p.drawEllipse(QRectF(w * 0.05, h * 0.05, w * 0.9, h * 0.9));
 }
 
+// The entry bar's icons: grey glyphs on a white button.
+const QColor kBarGrey(96, 96, 96);
+
+// A stack of two photos: post one of the user's uploads.
+void existingMedia(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kBarGrey, s * 0.06));
+  p.setBrush(kWhite);
+  p.drawRoundedRect(QRectF(w * 0.30, h * 0.16, w * 0.56, h * 0.46), s * 0.05, s * 0.05);
+  QRectF front(w * 0.14, h * 0.34, w * 0.56, h * 0.46);
+  p.drawRoundedRect(front, s * 0.05, s * 0.05);
+  QPainterPath hill;
+  hill.moveTo(front.left() + s * 0.06, front.bottom() - s * 0.06);
+  hill.lineTo(front.left() + front.width() * 0.42, front.top() + front.height() * 0.40);
+  hill.lineTo(front.right() - s * 0.06, front.bottom() - s * 0.06);
+  hill.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBarGrey);
+  p.drawPath(hill);
+}
+
+// A microphone: record a voice message.
+void uploadNewAudio(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBarGrey);
+  p.drawRoundedRect(QRectF(w * 0.38, h * 0.12, w * 0.24, h * 0.44), s * 0.12, s * 0.12);
+  p.setPen(roundPen(kBarGrey, s * 0.06));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(w * 0.28, h * 0.26, w * 0.44, h * 0.42), 180 * 16, 180 * 16);
+  p.drawLine(QPointF(w * 0.5, h * 0.68), QPointF(w * 0.5, h * 0.84));
+  p.drawLine(QPointF(w * 0.36, h * 0.86), QPointF(w * 0.64, h * 0.86));
+}
+
+// A camera body with its lens: take a picture.
+void uploadNewImage(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBarGrey);
+  p.drawRoundedRect(QRectF(w * 0.12, h * 0.30, w * 0.76, h * 0.50), s * 0.08, s * 0.08);
+  p.drawRect(QRectF(w * 0.36, h * 0.22, w * 0.28, h * 0.10));
+  p.setBrush(kWhite);
+  p.drawEllipse(QPointF(w * 0.5, h * 0.55), s * 0.17, s * 0.17);
+  p.setBrush(kBarGrey);
+  p.drawEllipse(QPointF(w * 0.5, h * 0.55), s * 0.10, s * 0.10);
+}
+
+// A film camera: record a video.
+void uploadNewVideo(QPainter& p, double w, double h) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBarGrey);
+  double s = std::min(w, h);
+  p.drawRoundedRect(QRectF(w * 0.10, h * 0.32, w * 0.54, h * 0.40), s * 0.07, s * 0.07);
+  QPainterPath horn;
+  horn.moveTo(w * 0.62, h * 0.46);
+  horn.lineTo(w * 0.90, h * 0.30);
+  horn.lineTo(w * 0.90, h * 0.74);
+  horn.lineTo(w * 0.62, h * 0.58);
+  horn.closeSubpath();
+  p.drawPath(horn);
+}
+
+// A cross in a ring; the entry bar turns it 45 degrees into a plus.
+void cancelButton(QPainter& p, double w, double h) {
+  double s = std::min(w, h);
+  p.setPen(QPen(kBarGrey, s * 0.06));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(w * 0.5, h * 0.5), s * 0.40, s * 0.40);
+  p.setPen(roundPen(kBarGrey, s * 0.09));
+  double d = s * 0.17;
+  p.drawLine(QPointF(w * 0.5 - d, h * 0.5 - d), QPointF(w * 0.5 + d, h * 0.5 + d));
+  p.drawLine(QPointF(w * 0.5 - d, h * 0.5 + d), QPointF(w * 0.5 + d, h * 0.5 - d));
+}
+
+// A paper plane pointing right: send.
+void sendNow(QPainter& p, double w, double h) {
+  QPainterPath plane;
+  plane.moveTo(w * 0.12, h * 0.18);
+  plane.lineTo(w * 0.90, h * 0.50);
+  plane.lineTo(w * 0.12, h * 0.82);
+  plane.lineTo(w * 0.22, h * 0.54);
+  plane.lineTo(w * 0.56, h * 0.50);
+  plane.lineTo(w * 0.22, h * 0.46);
+  plane.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBrandBlue);
+  p.drawPath(plane);
+}
+
+// A white arrow with a dark edge, pointing up or (turned) down: the keyboard adjustment's drag.
+void adjustArrow(QPainter& p, double w, double h, bool up) {
+  if (!up) {
+    p.translate(w, h);
+    p.rotate(180);
+  }
+  QPainterPath arrow;
+  arrow.moveTo(w * 0.5, h * 0.10);
+  arrow.lineTo(w * 0.88, h * 0.52);
+  arrow.lineTo(w * 0.64, h * 0.52);
+  arrow.lineTo(w * 0.64, h * 0.90);
+  arrow.lineTo(w * 0.36, h * 0.90);
+  arrow.lineTo(w * 0.36, h * 0.52);
+  arrow.lineTo(w * 0.12, h * 0.52);
+  arrow.closeSubpath();
+  p.setPen(QPen(QColor(10, 10, 10), std::min(w, h) * 0.04));
+  p.setBrush(kWhite);
+  p.drawPath(arrow);
+}
+
+void adjustUpArrow(QPainter& p, double w, double h) {
+  adjustArrow(p, w, h, true);
+}
+
+void adjustDownArrow(QPainter& p, double w, double h) {
+  adjustArrow(p, w, h, false);
+}
+
 }  // namespace
 
 const std::vector<Asset>& assets() {
@@ -495,6 +612,14 @@ const std::vector<Asset>& assets() {
       {"user_edit.png", 64, 64, userEdit},
       {"images.png", 64, 64, images},
       {"process.png", 64, 64, process},
+      {"existingMedia.png", 70, 70, existingMedia},
+      {"uploadNewAudio.png", 70, 70, uploadNewAudio},
+      {"uploadNewImage.png", 70, 70, uploadNewImage},
+      {"uploadNewVideo.png", 70, 70, uploadNewVideo},
+      {"cancelButton.png", 64, 64, cancelButton},
+      {"ic_action_send_now.png", 70, 70, sendNow},
+      {"keyboardAdjustUpArrow.png", 90, 90, adjustUpArrow},
+      {"keyboardAdjustDownArrow.png", 90, 90, adjustDownArrow},
   };
   return table;
 }

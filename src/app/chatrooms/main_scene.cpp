@@ -5,6 +5,7 @@
 
 #include "app/chatrooms/chatroom_list.h"
 #include "app/chatrooms/chatroom_store.h"
+#include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
@@ -109,6 +110,14 @@ void MainScene::create(const json&) {
   content_->insert(table_);
   list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
   list_->wire(seams_);
+
+  // The entry bar under the list; the recording window and the upload badge join it with the
+  // uploader.
+  entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
+                                                mainFrame_->entryBarHost([this](const std::string& text) {
+                                                  submitChatroomMessage(text, kChatroomText);
+                                                }));
+  mainFrame_->attachEntryBar(*entryBar_);
 
   // The main menu, over everything else.
   mainFrame_->buildMainMenu();

@@ -31,6 +31,7 @@ namespace qv::app {
 
 struct ServiceReply;
 class ChatroomList;
+class MessageEntryBar;
 
 // Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
@@ -110,6 +111,8 @@ class MainScene final : public AppScene {
   StandardHeader& header() { return mainFrame_->header().standard; }
   // The header, the badge, the main menu, the row-tap block and the back action.
   MainSceneFrame& mainFrame() { return *mainFrame_; }
+  // The message entry bar and its keyboard handling.
+  MessageEntryBar& entryBar() { return *entryBar_; }
   const std::optional<std::string>& shownChatroom() const { return shownChatroom_; }
   int64_t lastShownChatroomID() const { return lastShownChatroomID_; }
   const FloodPenalty& floodPenalty() const { return penalty_; }
@@ -131,6 +134,7 @@ class MainScene final : public AppScene {
   std::shared_ptr<TableView> table_;
   // The rows' drawing and taps, the auto-scroll queue and its button.
   std::unique_ptr<ChatroomList> list_;
+  std::unique_ptr<MessageEntryBar> entryBar_;
 
   std::vector<ChatroomRow> chatroomRows_;
   std::optional<std::string> shownChatroom_;

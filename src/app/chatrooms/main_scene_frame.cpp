@@ -1,5 +1,6 @@
 #include "app/chatrooms/main_scene_frame.h"
 
+#include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
@@ -38,6 +39,33 @@ void MainSceneFrame::buildHeader(Group& content) {
 
 void MainSceneFrame::buildMainMenu() {
   menu_->buildMainMenu(*content_);
+}
+
+void MainSceneFrame::attachEntryBar(MessageEntryBar& bar) {
+  MessageEntryBar* b = &bar;
+  seams_.keyboardAdjustmentActive = [b] { return b->adjustmentActive(); };
+  seams_.cancelKeyboardAdjustment = [b] { b->cancelKeyboardAdjustment(); };
+  seams_.keyboardOpen = [b] { return b->keyboardOpen(); };
+  seams_.keyboardMoving = [b] { return b->keyboardMoving(); };
+  seams_.closeKeyboard = [b] { b->closeKeyboard(); };
+  seams_.entryBarInMediaMode = [b] { return b->mediaMode(); };
+  seams_.switchToTextMode = [b] { b->toggleEntryBarMode(true); };
+  seams_.messageFieldWillEnter = [b] { b->willEnter(); };
+  seams_.messageFieldEnter = [b] { b->enter(); };
+  seams_.messageFieldExit = [b] { b->exit(); };
+  bar.media().recordingWindowOpen = [this] { return ask(seams_.recordingWindowOpen); };
+  bar.media().closeRecordingWindow = [this] { run(seams_.closeRecordingWindow); };
+}
+
+EntryBarHost MainSceneFrame::entryBarHost(std::function<void(const std::string&)> send) {
+  EntryBarHost host;
+  host.send = std::move(send);
+  host.keyboardOpened = [this] { menu_->group()->setVisible(false); };
+  host.keyboardClosed = [this] {
+    menu_->group()->setVisible(true);
+    updateHeaderButtons();
+  };
+  return host;
 }
 
 void MainSceneFrame::blockRowTaps() {

@@ -11,6 +11,7 @@
 
 #include "app/chatrooms/main_header.h"
 #include "app/chatrooms/main_menu.h"
+#include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/unread_badge.h"
 #include "platform/loop/handle.h"
 
@@ -51,6 +52,12 @@ class MainSceneFrame {
   void buildHeader(Group& content);
   // Create step 7: the main menu, on top of the content group.
   void buildMainMenu();
+  // Create step 6: the entry bar fills the keyboard, adjustment, media mode and message field
+  // seams; the menu hides while the keyboard is up, and the header follows the keyboard's close.
+  // The bar's recording window is the one of these seams.
+  void attachEntryBar(MessageEntryBar& bar);
+  // The main screen's side of its bar: `send` posts, the menu and header as above.
+  EntryBarHost entryBarHost(std::function<void(const std::string&)> send);
 
   // Shows the menu button when the recording window is closed, the menu is closed and the keyboard
   // is not moving (and unblocks row taps 150 ms later); otherwise the back button.

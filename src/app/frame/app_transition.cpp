@@ -12,6 +12,7 @@ Handle moveTo(Frame& frame, const ObjectPtr& obj, Move move) {
   spec.alpha = move.alpha;
   spec.xScale = move.xScale;
   spec.yScale = move.yScale;
+  spec.rotation = move.rotation;
   spec.onComplete = std::move(move.onComplete);
   return frame.platform.transitions.to(obj, std::move(spec));
 }

@@ -16,7 +16,7 @@ class Frame;
 
 struct Move {
   std::optional<float> x = std::nullopt, y = std::nullopt, alpha = std::nullopt;
-  std::optional<float> xScale = std::nullopt, yScale = std::nullopt;
+  std::optional<float> xScale = std::nullopt, yScale = std::nullopt, rotation = std::nullopt;
   std::function<void()> onComplete = nullptr;
   int64_t time = globalTransitionTime;
 };

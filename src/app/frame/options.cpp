@@ -54,12 +54,25 @@ void saveGlobalOptions(Frame& frame) {
     frame.platform.console("options: the options file could not be written");
 }
 
+bool keyboardLineOnScreen(const Frame& frame, double line) {
+  return line >= frame.look.contentTop + kKeyboardLineMinBelowContentTop && line <= frame.look.screen.bottom;
+}
+
 void readKeyboardHeight(Frame& frame) {
   frame.keyboard.keyboardHeight.reset();
   auto stored = readJsonFile(documentsFile(frame, kKeyboardHeightFile));
   if (!stored || !stored->is_object()) return;
-  if (auto it = stored->find("keyboardHeight"); it != stored->end() && it->is_number())
-    frame.keyboard.keyboardHeight = it->get<double>();
+  if (auto it = stored->find("keyboardHeight"); it != stored->end() && it->is_number()) {
+    const double line = it->get<double>();
+    if (keyboardLineOnScreen(frame, line)) frame.keyboard.keyboardHeight = line;
+  }
+}
+
+bool saveKeyboardHeight(Frame& frame, double line) {
+  const bool written =
+      writeJsonFile(documentsFile(frame, kKeyboardHeightFile), Json{{"keyboardHeight", line}});
+  readKeyboardHeight(frame);
+  return written;
 }
 
 }  // namespace qv::app

@@ -44,8 +44,17 @@ void readGlobalOptions(Frame& frame);
 // memory stay in force.
 void saveGlobalOptions(Frame& frame);
 
+// The keyboard line (the content y just above the on-screen keyboard) must leave the screen's
+// bar in sight: from `contentTop` + 40 down to `screen.bottom`.
+inline constexpr double kKeyboardLineMinBelowContentTop = 40;
+bool keyboardLineOnScreen(const Frame& frame, double line);
+
 // Sets `keyboardHeight` from the file's `keyboardHeight` number; absent when the file is
-// missing, is not a JSON object or holds no number under that key.
+// missing, is not a JSON object, holds no number under that key or a line off the screen (so the
+// keyboard adjustment runs again).
 void readKeyboardHeight(Frame& frame);
+// Writes `line` as the file's `keyboardHeight` (replacing the file), then readKeyboardHeight;
+// false when the file could not be written.
+bool saveKeyboardHeight(Frame& frame, double line);
 
 }  // namespace qv::app

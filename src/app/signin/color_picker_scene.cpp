@@ -5,6 +5,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
+#include "app/frame/tap_action.h"
 #include "platform/display/stage.h"
 
 namespace qv::app {
@@ -36,18 +37,6 @@ Color opaque(const RealColor& c) {
 
 void holdTouch(DisplayObject& obj, const TouchEvent& e, bool hold) {
   if (Stage* stage = obj.stage()) stage->setFocus(hold ? &obj : nullptr, e.id);
-}
-
-// A touch listener that acts when a touch that began on `obj` ends on it.
-DisplayObject::TouchListener tapAction(DisplayObject* obj, std::function<void()> action) {
-  return [obj, action = std::move(action)](const TouchEvent& e) {
-    if (e.phase == TouchPhase::Began) holdTouch(*obj, e, true);
-    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
-      holdTouch(*obj, e, false);
-      if (e.phase == TouchPhase::Ended && obj->contentBounds().contains({e.x, e.y})) action();
-    }
-    return true;
-  };
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/frame/envelope.h"
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "app/frame/saved_login.h"
 #include "platform/display/display_object.h"
 #include "platform/net/http_client.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/frame/app_scene.h"
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "app/signin/login_params.h"
 #include "app/frame/saved_login.h"
 #include "platform/display/display_object.h"

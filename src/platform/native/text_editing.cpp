@@ -62,4 +62,12 @@ std::string withoutLastCharacter(const std::string& text) {
   return std::string(kept.constData(), static_cast<size_t>(kept.size()));
 }
 
+std::string utf8Prefix(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  // Back over continuation bytes to the lead byte of the character that holds the cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/local_store.h"
 #include "app/frame/navigation.h"
+#include "live_room.h"
 #include "support/live_client.h"
 #include "support/live_launch.h"
 #include "support/service_process.h"
@@ -20,32 +21,6 @@ namespace qv::app {
 namespace {
 
 using nlohmann::json;
-
-constexpr int kWaitMs = 20000;
-
-MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
-  sceneOpen(client.frame(), MainScene::kName,
-            MainSceneParams{.newChatroom = room, .wasLogin = 0, .skipSync = 1});
-  auto* scene = dynamic_cast<MainScene*>(client.scenes().find(MainScene::kName));
-  if (!scene) return nullptr;
-  bool shown = test::spinUntil(
-      [&] { return scene->chatroomList().isVisible() && scene->chatroomRows().size() > 1; }, kWaitMs);
-  return shown ? scene : nullptr;
-}
-
-bool holds(const MainScene& scene, const std::string& message) {
-  const auto& rows = scene.chatroomRows();
-  return std::any_of(rows.begin(), rows.end(), [&](const ChatroomRow& r) { return r.message == message; });
-}
-
-bool stored(Frame& frame, const std::string& message) {
-  auto st = frame.store.globalDB->prepare("SELECT COUNT(*) FROM chatroomMessages WHERE message = ?");
-  if (!st) return false;
-  auto q = st->query();
-  q.bind(1, message);
-  auto row = q.step();
-  return row && *row && q.int64(0) > 0;
-}
 
 TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
   test::ServiceProcess service;

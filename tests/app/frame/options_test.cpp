@@ -85,6 +85,9 @@ TEST(OptionsTest, KeyboardHeight) {
       {R"({"keyboardHeight":250})", 250},
       {R"({"keyboardHeight":"250"})", std::nullopt},
       {R"({"other":1})", std::nullopt},
+      // Lines that would keep a bar out of sight count as none.
+      {R"({"keyboardHeight":600})", std::nullopt},
+      {R"({"keyboardHeight":10})", std::nullopt},
       {"broken", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "app/frame/saved_login.h"
 #include "platform/native/keyboard_panel.h"
 #include "platform/system/codecs.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 #include "platform/native/keyboard_panel.h"
 #include "platform/system/codecs.h"
 #include "platform/widgets/picker_wheel.h"

@@ -1,4 +1,4 @@
-#include "app/signin/hidden_field.h"
+#include "app/frame/hidden_field.h"
 
 #include "app/frame/frame.h"
 #include "platform/native/native_ui.h"

@@ -1,0 +1,416 @@
+#include "app/chatrooms/message_entry_bar.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/chatrooms/keyboard_adjustment.h"
+#include "app/frame/app_transition.h"
+#include "app/frame/frame.h"
+#include "app/frame/keyboard_focus.h"
+#include "app/frame/tap_action.h"
+#include "app/frame/touch_blocker.h"
+#include "app/frame/hidden_field.h"
+#include "platform/native/native_ui.h"
+#include "platform/native/text_editing.h"
+
+namespace qv::app {
+
+namespace {
+
+const Color kButtonRest = rgb(255, 255, 255);
+const Color kButtonPressed = rgb(119, 197, 225);
+constexpr float kTouchBlockerExtra = 1000;
+constexpr float kFieldWidthLess = 71;
+constexpr float kFieldHeight = 39;
+constexpr float kFieldBelowBarTop = 2;
+
+}  // namespace
+
+MessageEntryBar::MessageEntryBar(Frame& frame, Group& view, Group& content, EntryBarOptions options,
+                                 EntryBarHost host)
+    : frame_(frame), view_(view), content_(content), options_(std::move(options)), host_(std::move(host)) {
+  build();
+}
+
+MessageEntryBar::~MessageEntryBar() {
+  if (field_ && frame_.keyboard.keyboardFocusedObject == field_.get())
+    frame_.keyboard.keyboardFocusedObject = nullptr;
+}
+
+bool MessageEntryBar::adjustmentActive() const {
+  return adjustment_ && adjustment_->active();
+}
+
+GroupPtr MessageEntryBar::barButton(float left, const std::string& icon, float iconSize,
+                                    std::function<void()> action, const std::string& name) {
+  const float top = frame_.look.screen.bottom - kEntryBarHeight;
+  auto group = Group::make();
+  group->name = name;
+  auto body = Rect::make(left, top, kEntryBarButtonWidth, kEntryBarHeight);
+  body->name = name + "Background";
+  body->setFillColor(kButtonRest);
+  Rect* raw = body.get();
+  body->setTouchListener(tapAction(raw, std::move(action), [raw](bool pressed) {
+    raw->setFillColor(pressed ? kButtonPressed : kButtonRest);
+  }));
+  group->insert(body);
+  auto image =
+      Image::make(frame_.platform.directories, "assets/" + icon, BaseDir::Resources, iconSize, iconSize);
+  image->setPosition(left + kEntryBarButtonWidth / 2, top + kEntryBarHeight / 2);
+  group->insert(image);
+  return group;
+}
+
+void MessageEntryBar::build() {
+  const ScreenFrame& s = frame_.look.screen;
+  const float width = s.right - s.left;
+  const float top = s.bottom - kEntryBarHeight;
+
+  bar_ = Group::make();
+  bar_->name = "messageEntryBar";
+  content_.insert(bar_);
+
+  background_ = Rect::make(s.left, top, width, kEntryBarHeight);
+  background_->name = "messageEntryBarBackground";
+  background_->setFillColor(kButtonRest);
+  background_->setTouchListener(tapAction(background_.get(), [this] { onBarTap(); }));
+  bar_->insert(background_);
+
+  placeholder_ = Text::makeWrapped(options_.placeholder, s.left + options_.placeholderLeft, top + 8,
+                                   s.right - 43, frame_.look.fontStandard, 16);
+  placeholder_->name = "messageEntryPlaceholder";
+  placeholder_->setColor(options_.placeholderColor);
+  bar_->insert(placeholder_);
+
+  // The toggle and the four media buttons move as one group; at rest its right edge is the
+  // screen's.
+  toggleAndMedia_ = Group::make();
+  toggleAndMedia_->name = "messageEntryToggleAndMedia";
+  bar_->insert(toggleAndMedia_);
+  toggle_ = barButton(
+      s.right - 5 * kEntryBarButtonWidth, "cancelButton.png", kEntryBarToggleIcon,
+      [this] { toggleEntryBarMode(); }, "messageEntryModeToggle");
+  toggleIcon_ = std::static_pointer_cast<Image>(toggle_->children().back());
+  toggleIcon_->setRotation(kEntryBarToggleTextAngle);
+  toggle_->setAlpha(0);
+  toggleAndMedia_->insert(toggle_);
+  struct Media {
+    const char* icon;
+    const char* name;
+    std::function<void()> EntryBarMediaSeams::*action;
+  };
+  const Media media[] = {
+      {"existingMedia.png", "existingMediaButton", &EntryBarMediaSeams::postExistingUpload},
+      {"uploadNewAudio.png", "uploadNewAudioButton", &EntryBarMediaSeams::recordAudio},
+      {"uploadNewImage.png", "uploadNewImageButton", &EntryBarMediaSeams::takePicture},
+      {"uploadNewVideo.png", "uploadNewVideoButton", &EntryBarMediaSeams::recordVideo},
+  };
+  float left = s.right - 4 * kEntryBarButtonWidth;
+  for (const Media& m : media) {
+    auto action = m.action;
+    auto button = barButton(
+        left, m.icon, kEntryBarIcon,
+        [this, action] {
+          if (auto& f = media_.*action) f();
+        },
+        m.name);
+    toggleAndMedia_->insert(button);
+    mediaButtons_.push_back(button);
+    left += kEntryBarButtonWidth;
+  }
+
+  // The send button waits just beyond the screen's right edge.
+  sendButton_ = barButton(
+      0, "ic_action_send_now.png", kEntryBarIcon,
+      [this] {
+        const std::string text = field_ ? field_->text() : std::string();
+        if (field_) field_->setText("");
+        sendLater(text, false);
+      },
+      "messageEntrySendButton");
+  sendButton_->setX(restingSendLeft());
+  sendButton_->setVisible(false);
+  bar_->insert(sendButton_);
+
+  // The shadow lines above the bar, in front of it.
+  for (auto [dy, grey] : {std::pair{40.0f, 210}, std::pair{39.0f, 186}}) {
+    auto line = Rect::make(s.left, s.bottom - dy, width, 1);
+    line->setFillColor(rgb(grey, grey, grey));
+    bar_->insert(line);
+  }
+
+  // The keyboard line marker, outside the content group: its bottom edge is the keyboard line.
+  marker_ = Rect::make(s.left, s.bottom, width, 1);
+  marker_->name = "keyboardLineMarker";
+  marker_->setReferencePoint(Anchor::TopLeft);
+  marker_->setVisible(false);
+  view_.insert(marker_);
+}
+
+float MessageEntryBar::restingSendLeft() const {
+  return frame_.look.screen.right;
+}
+
+float MessageEntryBar::parkedFieldTop() const {
+  return frame_.look.statusBarScreenTop - kParkedFieldAboveStatusBar;
+}
+
+float MessageEntryBar::markerBottom() const {
+  return marker_->y() + 1;
+}
+
+void MessageEntryBar::setMarkerBottom(float line) {
+  marker_->setY(line - 1);
+}
+
+bool MessageEntryBar::recordingWindowOpen() const {
+  return media_.recordingWindowOpen && media_.recordingWindowOpen();
+}
+
+void MessageEntryBar::closeRecordingWindow() {
+  if (recordingWindowOpen() && media_.closeRecordingWindow) media_.closeRecordingWindow();
+}
+
+void MessageEntryBar::moveContent(float y, int64_t time, std::function<void()> done) {
+  contentMove_ =
+      moveTo(frame_, content_.shared_from_this(), {.y = y, .onComplete = std::move(done), .time = time});
+}
+
+void MessageEntryBar::removeTouchBlocker() {
+  if (blocker_) blocker_->removeSelf();
+  blocker_.reset();
+}
+
+void MessageEntryBar::onBarTap() {
+  if (keyboardOpen_ == 1) {
+    if (mediaMode_) toggleEntryBarMode(true);
+  } else {
+    openKeyboard();
+  }
+}
+
+// --- opening and closing
+
+void MessageEntryBar::showTextModeParts() {
+  const ScreenFrame& s = frame_.look.screen;
+  sendButton_->setVisible(true);
+  sendSlide_ = moveTo(frame_, sendButton_, {.x = s.right - kEntryBarButtonWidth, .time = kEntryBarSlideMs});
+  groupSlide_ = moveTo(frame_, toggleAndMedia_,
+                       {.x = kEntryBarGroupSlide,
+                        .onComplete =
+                            [this] {
+                              for (auto& b : mediaButtons_) b->setVisible(false);
+                            },
+                        .time = kEntryBarSlideMs});
+  placeholder_->setVisible(false);
+}
+
+void MessageEntryBar::openKeyboard(bool instant) {
+  if (keyboardOpen_ == 1 || keyboardMoving_ == 1) {
+    // Only a blocker an earlier open left behind goes.
+    if (keyboardMoving_ == 0) removeTouchBlocker();
+    return;
+  }
+  if (!frame_.keyboard.keyboardHeight) {
+    if (adjustment_) {
+      // An adjustment that ended may be the caller; it goes on the next turn of the loop.
+      std::shared_ptr<KeyboardAdjustment> old(std::move(adjustment_));
+      frame_.platform.loop.post([old] {});
+    }
+    adjustment_ = std::make_unique<KeyboardAdjustment>(frame_, *this);
+    adjustment_->startKeyboardAdjustment();
+    return;
+  }
+  const ScreenFrame& s = frame_.look.screen;
+  const float line = static_cast<float>(*frame_.keyboard.keyboardHeight);
+  keyboardMoving_ = 1;
+  mediaMode_ = false;
+
+  if (!blocker_) {
+    blocker_ = touchBlocker(s.left, frame_.look.contentTop, s.right - s.left, s.bottom + kTouchBlockerExtra);
+    content_.insert(blocker_);
+  }
+  bar_->toFront();
+
+  // The keyboard starts rising at once, for a field too small to see.
+  opening_ = std::make_unique<HiddenEntryField>(frame_, "done", nullptr);
+  opening_->field().setTopLeft(s.left - 1, 0);
+  opening_->takeFocus();
+
+  toggle_->setAlpha(1);
+  showTextModeParts();
+
+  // The content's target brings the bar's bottom edge to the keyboard line (the content's rest is
+  // y 0).
+  float target = line - s.bottom;
+  int64_t time = globalTransitionTime;
+  if (instant) {
+    target = content_.y();
+    time = 0;
+    if (adjustment_) adjustment_->dropHiddenField();
+  }
+  setMarkerBottom(line);
+  if (options_.openClosesRecordingWindow) closeRecordingWindow();
+  moveContent(target, time, [this] { keyboardArrived(); });
+}
+
+void MessageEntryBar::keyboardArrived() {
+  const ScreenFrame& s = frame_.look.screen;
+  keyboardOpen_ = 1;
+  keyboardMoving_ = 0;
+  TextFieldOptions o;
+  o.left = s.left;
+  o.top = content_.y() + s.bottom - kEntryBarHeight + kFieldBelowBarTop;
+  o.width = s.right - s.left - kFieldWidthLess;
+  o.height = kFieldHeight;
+  o.fontSize = 16;
+  o.hasBackground = false;
+  o.returnKeyLabel = "send";
+  o.listener = [this](const TextFieldEvent& e) { onFieldEvent(e); };
+  field_ = frame_.platform.native.newTextField(std::move(o));
+  field_->view()->name = "messageEntryField";
+  if (away_) {
+    // The screen was left while the content moved: the field waits out of sight, without the
+    // focus, until the screen shows again.
+    parkedField_ = Point{field_->left(), field_->top()};
+    field_->setTopLeft(field_->left(), parkedFieldTop());
+    opening_.reset();
+  } else {
+    frame_.platform.native.setKeyboardFocus(field_.get());
+    frame_.keyboard.keyboardFocusedObject = field_.get();
+    opening_.reset();
+  }
+  if (host_.keyboardOpened) host_.keyboardOpened();
+  removeTouchBlocker();
+}
+
+void MessageEntryBar::closeKeyboard(int64_t time) {
+  if (keyboardOpen_ != 1 || keyboardMoving_ == 1) return;
+  const ScreenFrame& s = frame_.look.screen;
+  keyboardMoving_ = 1;
+  closeRecordingWindow();
+
+  mediaMode_ = false;
+  turn_ = moveTo(frame_, toggleIcon_, {.rotation = kEntryBarToggleTextAngle, .time = kEntryBarSlideMs});
+  sendSlide_ = moveTo(frame_, sendButton_,
+                      {.x = restingSendLeft(),
+                       .onComplete = [this] { sendButton_->setVisible(false); },
+                       .time = kEntryBarSlideMs});
+  for (auto& b : mediaButtons_) b->setVisible(true);
+  groupSlide_ = moveTo(frame_, toggleAndMedia_, {.x = 0, .time = kEntryBarSlideMs});
+  toggle_->setAlpha(0);
+  placeholder_->setVisible(true);
+
+  field_.reset();
+  parkedField_.reset();
+  dropKeyboardFocus(frame_);
+
+  setMarkerBottom(s.bottom + 1);
+  moveContent(0, time, [this] {
+    removeTouchBlocker();
+    keyboardOpen_ = 0;
+    keyboardMoving_ = 0;
+    frame_.keyboard.keyboardFocusedObject = nullptr;
+    if (host_.keyboardClosed) host_.keyboardClosed();
+  });
+}
+
+void MessageEntryBar::toggleEntryBarMode(bool toText) {
+  if (toText || mediaMode_) {
+    const bool wasMedia = mediaMode_;
+    mediaMode_ = false;
+    turn_ = moveTo(frame_, toggleIcon_, {.rotation = kEntryBarToggleTextAngle, .time = kEntryBarSlideMs});
+    closeRecordingWindow();
+    showTextModeParts();
+    if (field_ && wasMedia && parkedField_) field_->setTopLeft(parkedField_->x, parkedField_->y);
+    return;
+  }
+  mediaMode_ = true;
+  turn_ = moveTo(frame_, toggleIcon_, {.rotation = 0, .time = kEntryBarSlideMs});
+  sendSlide_ = moveTo(frame_, sendButton_,
+                      {.x = restingSendLeft(),
+                       .onComplete = [this] { sendButton_->setVisible(false); },
+                       .time = kEntryBarSlideMs});
+  for (auto& b : mediaButtons_) b->setVisible(true);
+  groupSlide_ = moveTo(frame_, toggleAndMedia_, {.x = 0, .time = kEntryBarSlideMs});
+  placeholder_->setVisible(true);
+  if (field_) {
+    field_->setText("");
+    parkedField_ = Point{field_->left(), field_->top()};
+    field_->setTopLeft(field_->left(), parkedFieldTop());
+  }
+}
+
+// --- typing and sending
+
+void MessageEntryBar::onFieldEvent(const TextFieldEvent& e) {
+  if (e.phase == TextFieldPhase::Editing) {
+    if (mediaMode_) toggleEntryBarMode(true);
+    if (options_.maxTextBytes && e.text.size() > *options_.maxTextBytes)
+      e.field.setText(utf8Prefix(e.text, *options_.maxTextBytes));
+    return;
+  }
+  // One return press sends; another inside the send's 100 ms is swallowed (a platform that
+  // reports a press twice would send it twice otherwise).
+  if (submitToggle_ == 0 && !recordingWindowOpen() && !mediaMode_) {
+    submitToggle_ = 1;
+    const std::string text = e.field.text();
+    e.field.setText("");
+    sendLater(text, true);
+  } else {
+    submitToggle_ = 0;
+  }
+}
+
+void MessageEntryBar::sendLater(const std::string& text, bool fromReturnKey) {
+  std::erase_if(pendingSends_, [](const Handle& h) { return !h.active(); });
+  pendingSends_.push_back(frame_.platform.loop.after(kEntryBarSendDelayMs, [this, text, fromReturnKey] {
+    if (fromReturnKey) {
+      submitToggle_ = 0;
+      if (keyboardOpen_ != 1) return;
+    }
+    if (host_.send) host_.send(text);
+  }));
+}
+
+// --- the screen's events
+
+void MessageEntryBar::willEnter() {
+  away_ = false;
+  if (!field_) return;
+  frame_.platform.native.setKeyboardFocus(field_.get());
+  frame_.keyboard.keyboardFocusedObject = field_.get();
+}
+
+void MessageEntryBar::enter() {
+  if (!field_) return;
+  if (!mediaMode_ && parkedField_) {
+    field_->setTopLeft(parkedField_->x, parkedField_->y);
+    parkedField_.reset();
+  }
+  keyboardOpen_ = 1;
+}
+
+void MessageEntryBar::exit() {
+  away_ = true;
+  if (field_ && !mediaMode_) {
+    parkedField_ = Point{field_->left(), field_->top()};
+    field_->setTopLeft(field_->left(), parkedFieldTop());
+  }
+  // The focus goes when it is one of the bar's fields (another screen's field may have it now).
+  TextField* focus = frame_.platform.native.keyboardFocus();
+  const bool ours = focus && (focus == field_.get() || (opening_ && focus == &opening_->field()) ||
+                              (adjustment_ && adjustment_->holdsFocus(focus)));
+  if (ours || !focus) dropKeyboardFocus(frame_);
+}
+
+void MessageEntryBar::cancelKeyboardAdjustment() {
+  if (adjustmentActive()) adjustment_->cancelKeyboardAdjustment();
+}
+
+void MessageEntryBar::adjustmentEnded() {
+  keyboardOpen_ = 0;
+  keyboardMoving_ = 0;
+}
+
+}  // namespace qv::app
