@@ -79,6 +79,13 @@ std::shared_ptr<Text> KeyboardAdjustment::panelText(const std::string& text, flo
   return t;
 }
 
+GroupPtr KeyboardAdjustment::hiddenStage() {
+  auto stage = Group::make();
+  stage->setAlpha(0);
+  group_->insert(stage);
+  return stage;
+}
+
 void KeyboardAdjustment::crossFade(const GroupPtr& out, const GroupPtr& in) {
   fadeOut_ = moveTo(frame_, out,
                     {.alpha = 0, .onComplete = [this, in] { fadeIn_ = moveTo(frame_, in, {.alpha = 1}); }});
@@ -139,9 +146,7 @@ void KeyboardAdjustment::showAdjustmentDragStage() {
   const float panelTop = frame_.look.statusBarScreenTop;
   const float panelBottom = panelTop + kAdjustmentPanelHeight;
 
-  stage2_ = Group::make();
-  stage2_->setAlpha(0);
-  group_->insert(stage2_);
+  stage2_ = hiddenStage();
 
   const float buttonTop = panelTop + 5;
   const float buttonHeight = kAdjustmentPanelHeight - 10;
@@ -234,9 +239,7 @@ void KeyboardAdjustment::saveKeyboardAdjustment() {
   const float panelTop = frame_.look.statusBarScreenTop;
   const float panelHeight = kAdjustmentPanelHeight + kStage3PanelExtra;
 
-  stage3_ = Group::make();
-  stage3_->setAlpha(0);
-  group_->insert(stage3_);
+  stage3_ = hiddenStage();
   stage3_->insert(makePanel(panelTop, panelHeight));
   auto done = panelText(kAdjustmentDoneText, 18, width - 4);
   done->setReferencePoint(Anchor::TopLeft);

@@ -75,6 +75,8 @@ class KeyboardAdjustment {
   GroupPtr makeButton(float width, const std::string& icon, const std::string& label,
                       std::function<void()> action);
   std::shared_ptr<Text> panelText(const std::string& text, float size, float wrapWidth);
+  // A new stage's group in the adjustment group, faded out.
+  GroupPtr hiddenStage();
   void crossFade(const GroupPtr& out, const GroupPtr& in);
   void removeAll();
 

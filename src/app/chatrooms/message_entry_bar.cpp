@@ -205,6 +205,16 @@ void MessageEntryBar::showTextModeParts() {
   placeholder_->setVisible(false);
 }
 
+void MessageEntryBar::showMediaModeParts() {
+  sendSlide_ = moveTo(frame_, sendButton_,
+                      {.x = restingSendLeft(),
+                       .onComplete = [this] { sendButton_->setVisible(false); },
+                       .time = kEntryBarSlideMs});
+  for (auto& b : mediaButtons_) b->setVisible(true);
+  groupSlide_ = moveTo(frame_, toggleAndMedia_, {.x = 0, .time = kEntryBarSlideMs});
+  placeholder_->setVisible(true);
+}
+
 void MessageEntryBar::openKeyboard(bool instant) {
   if (keyboardOpen_ == 1 || keyboardMoving_ == 1) {
     // Only a blocker an earlier open left behind goes.
@@ -292,14 +302,8 @@ void MessageEntryBar::closeKeyboard(int64_t time) {
 
   mediaMode_ = false;
   turn_ = moveTo(frame_, toggleIcon_, {.rotation = kEntryBarToggleTextAngle, .time = kEntryBarSlideMs});
-  sendSlide_ = moveTo(frame_, sendButton_,
-                      {.x = restingSendLeft(),
-                       .onComplete = [this] { sendButton_->setVisible(false); },
-                       .time = kEntryBarSlideMs});
-  for (auto& b : mediaButtons_) b->setVisible(true);
-  groupSlide_ = moveTo(frame_, toggleAndMedia_, {.x = 0, .time = kEntryBarSlideMs});
+  showMediaModeParts();
   toggle_->setAlpha(0);
-  placeholder_->setVisible(true);
 
   field_.reset();
   parkedField_.reset();
@@ -327,13 +331,7 @@ void MessageEntryBar::toggleEntryBarMode(bool toText) {
   }
   mediaMode_ = true;
   turn_ = moveTo(frame_, toggleIcon_, {.rotation = 0, .time = kEntryBarSlideMs});
-  sendSlide_ = moveTo(frame_, sendButton_,
-                      {.x = restingSendLeft(),
-                       .onComplete = [this] { sendButton_->setVisible(false); },
-                       .time = kEntryBarSlideMs});
-  for (auto& b : mediaButtons_) b->setVisible(true);
-  groupSlide_ = moveTo(frame_, toggleAndMedia_, {.x = 0, .time = kEntryBarSlideMs});
-  placeholder_->setVisible(true);
+  showMediaModeParts();
   if (field_) {
     field_->setText("");
     parkedField_ = Point{field_->left(), field_->top()};

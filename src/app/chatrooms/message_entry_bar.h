@@ -144,7 +144,10 @@ class MessageEntryBar {
   void onBarTap();
   void onFieldEvent(const TextFieldEvent& e);
   void sendLater(const std::string& text, bool needsOpenKeyboard);
+  // The send button slid in, the toggle beside it, the media buttons and the placeholder hidden;
+  // and the other way round.
   void showTextModeParts();
+  void showMediaModeParts();
   void keyboardArrived();
   void removeTouchBlocker();
   void closeRecordingWindow();
