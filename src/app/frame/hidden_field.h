@@ -1,5 +1,5 @@
 #pragma once
-// How the sign-in screen takes text: a hidden native field of 1 by 1 at (-1, -1), outside the
+// How the sign-in forms take text: a hidden native field of 1 by 1 at (-1, -1), outside the
 // visible area, holds the keyboard focus and receives every keystroke, while a mirror text in a
 // white box shows what was typed (masked for a password), followed by a blinking cursor suffix
 // while its field has the focus. The login form and the registration wizard both type this way

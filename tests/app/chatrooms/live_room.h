@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/chatrooms/main_scene.h"
-#include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
 #include "support/live_client.h"
@@ -16,9 +15,10 @@
 
 namespace qv::app {
 
-using test::launchAs;
-
 inline constexpr int kWaitMs = 20000;
+
+// A seeded user signed in as the login form would do it (test::launchAs, support/live_launch.h).
+using test::launchAs;
 
 inline MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
   sceneOpen(client.frame(), MainScene::kName,
