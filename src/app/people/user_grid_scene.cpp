@@ -4,8 +4,8 @@
 #include "app/frame/frame.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
+#include "app/people/profile_view_params.h"
 #include "app/people/user_filter_panel.h"
-#include "app/screen_params.h"
 #include "platform/widgets/table_view.h"
 
 namespace qv::app {
