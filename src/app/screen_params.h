@@ -8,27 +8,5 @@
 
 #include "app/frame/image_view_params.h"
 #include "app/frame/params_io.h"
+#include "app/messaging/conversation_params.h"
 #include "app/people/profile_view_params.h"
-
-namespace qv::app {
-
-// Opens `messageThread`.
-struct ConversationParams {
-  nlohmann::json openedUserID, openedUsername, onlineStatus, isIdle, profileimageid;
-
-  static ConversationParams read(const nlohmann::json& p) {
-    return {params::at(p, "openedUserID"), params::at(p, "openedUsername"), params::at(p, "onlineStatus"),
-            params::at(p, "isIdle"), params::at(p, "profileimageid")};
-  }
-  nlohmann::json write() const {
-    nlohmann::json out = nlohmann::json::object();
-    params::putPresent(out, {{"openedUserID", &openedUserID},
-                             {"openedUsername", &openedUsername},
-                             {"onlineStatus", &onlineStatus},
-                             {"isIdle", &isIdle},
-                             {"profileimageid", &profileimageid}});
-    return out;
-  }
-};
-
-}  // namespace qv::app

@@ -5,6 +5,7 @@
 #include "app/frame/full_screen_image.h"
 #include "app/frame/launch_scene.h"
 #include "app/messaging/inbox_scene.h"
+#include "app/messaging/message_thread_scene.h"
 #include "app/people/profile_view.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/signin/color_picker_scene.h"
@@ -26,6 +27,7 @@ void registerScreens(Frame& frame) {
   registerScreen<ColorPickerScene>(frame);
   registerScreen<MainScene>(frame);
   registerScreen<InboxScene>(frame);
+  registerScreen<MessageThreadScene>(frame);
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);
 }

@@ -13,11 +13,12 @@ namespace qv::app {
 namespace {
 
 // Counts the unread messages of `db` whose inbox row is unread and marks read those whose inbox
-// row is read. With `elsewhere`, a message whose serverid that database holds is left to its count.
-Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere) {
+// row is read. With `elsewhere`, a message whose serverid that database holds is left to its count;
+// the messages of `leaveOut` are not counted.
+Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere, std::optional<int64_t> leaveOut) {
   auto unread = db.cached(
       "SELECT p.serverid FROM privateMessages p JOIN privateMessagesInbox i ON i.userid = p.userid "
-      "WHERE p.readStatus = 0 AND i.readStatus = 0");
+      "WHERE p.readStatus = 0 AND i.readStatus = 0 AND p.userid IS NOT ?1");
   if (!unread) return unread.error();
   Statement* held = nullptr;
   if (elsewhere) {
@@ -28,6 +29,7 @@ Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere) {
   int64_t count = 0;
   {
     auto q = (*unread)->query();
+    if (leaveOut) q.bind(1, *leaveOut);
     while (true) {
       auto row = q.step();
       if (!row) return row.error();
@@ -99,25 +101,25 @@ Status loadInboxFromFile(Frame& frame) {
   return {};
 }
 
-Status countFileUnread(Frame& frame) {
+Status countFileUnread(Frame& frame, std::optional<int64_t> leaveOut) {
   if (!frame.store.globalFileDB) return Error{-1, "the user's database is not open"};
-  auto count =
-      countUnread(*frame.store.globalFileDB, frame.store.globalDB ? &*frame.store.globalDB : nullptr);
+  auto count = countUnread(*frame.store.globalFileDB, frame.store.globalDB ? &*frame.store.globalDB : nullptr,
+                           leaveOut);
   if (!count) return count.error();
   frame.store.fileUnreadCount = *count;
   return {};
 }
 
-int64_t getUnreadCount(Frame& frame) {
+int64_t getUnreadCount(Frame& frame, std::optional<int64_t> leaveOut) {
   if (frame.store.fileUnreadCount > 0) {
     const int64_t before = frame.store.fileUnreadCount;
     frame.store.fileUnreadCount = 0;
     // A file that cannot be read keeps its last count, to be tried again next time.
-    if (!countFileUnread(frame)) frame.store.fileUnreadCount = before;
+    if (!countFileUnread(frame, leaveOut)) frame.store.fileUnreadCount = before;
   }
   int64_t memory = 0;
   if (frame.store.globalDB) {
-    auto count = countUnread(*frame.store.globalDB, nullptr);
+    auto count = countUnread(*frame.store.globalDB, nullptr, leaveOut);
     if (count) memory = *count;
   }
   return frame.store.fileUnreadCount + memory;

@@ -2,6 +2,7 @@
 // The launch-time steps that bring the user's file into this run's memory database, and the
 // unread count of private messages over both databases.
 #include <cstdint>
+#include <optional>
 
 #include "platform/system/result.h"
 
@@ -17,11 +18,13 @@ Status loadInboxFromFile(Frame& frame);
 // Counts the file's unread messages into `fileUnreadCount`: a message counts while its
 // conversation's inbox row is unread; when that inbox row is read, the conversation's messages are
 // marked read instead. A message whose user has no inbox row is not counted, nor one that the
-// memory database also holds (it is counted there).
-Status countFileUnread(Frame& frame);
+// memory database also holds (it is counted there). The messages of the user `leaveOut` are not
+// counted (a conversation's badge leaves out its partner).
+Status countFileUnread(Frame& frame, std::optional<int64_t> leaveOut = std::nullopt);
 
 // The number of unread private messages over both databases, with the same rules and marking. The
-// file is recounted only while `fileUnreadCount` is above 0.
-int64_t getUnreadCount(Frame& frame);
+// file is recounted only while `fileUnreadCount` is above 0. The messages of `leaveOut` are not
+// counted.
+int64_t getUnreadCount(Frame& frame, std::optional<int64_t> leaveOut = std::nullopt);
 
 }  // namespace qv::app

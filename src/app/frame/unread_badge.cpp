@@ -62,7 +62,7 @@ void UnreadBadge::unreadBadge(int show) {
 void UnreadBadge::redraw() {
   if (options_.drawOnlyWhile && !options_.drawOnlyWhile()) return;
   remove();
-  int64_t count = getUnreadCount(frame_);
+  int64_t count = count_ ? count_() : getUnreadCount(frame_);
   if (count <= 0) return;
   look_ = makeUnreadBadge(frame_, count);
   look_.group->setPosition(options_.right - look_.box->width(), options_.top);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/display/display_object.h"
 #include "platform/loop/handle.h"
@@ -54,6 +55,9 @@ class UnreadBadge {
   // tries again every 100 ms). With anything else: remove it. Each call replaces a waiting retry.
   void unreadBadge(int show);
 
+  // The number a redraw shows in place of getUnreadCount (the conversation leaves out its partner).
+  void setCount(std::function<int64_t()> count) { count_ = std::move(count); }
+
   // The badge shown, or null.
   const UnreadBadgeLook* shown() const { return look_.group ? &look_ : nullptr; }
 
@@ -64,6 +68,7 @@ class UnreadBadge {
   Frame& frame_;
   Group& parent_;
   Options options_;
+  std::function<int64_t()> count_;
   UnreadBadgeLook look_;
   Handle retry_;
 };

@@ -1,0 +1,26 @@
+// The conversation with alice from records like the stand-in's seed (two texts, a picture, a voice
+// message and a video from her; bob's friend request and message unread): the header with her name
+// and the badge of bob's two messages over the back area, and the list scrolled to its end.
+#include <gtest/gtest.h>
+
+#include "platform/system/json.h"
+#include "support/harness.h"
+#include "thread_fixture.h"
+
+namespace qv::app::testing {
+namespace {
+
+TEST_F(ThreadTest, AlicesConversationFromTheSeed) {
+  f.look.globalTheme = readJsonFile(std::string(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json").value();
+  poll(json::array({privateMessage(1, kAlice, "Hey demo, welcome to Quorvine!"),
+                    privateMessage(2, kAlice, "Thanks Alice! Glad to be here.", 0, 1),
+                    privateMessage(3, kAlice, "p1", 1), privateMessage(4, kAlice, "c1", 3, 0, 3),
+                    privateMessage(5, kAlice, "v1", 4, 0, 4), privateMessage(6, kBob, "Friend Request", 2),
+                    privateMessage(7, kBob, "Are you coming to Night Owls tonight?")}));
+  open();
+  h.advance(1000);
+  EXPECT_TRUE(test::comparePng(h.app().render(), test::goldenPath("messaging/thread_alice.png"), 2, 0.002));
+}
+
+}  // namespace
+}  // namespace qv::app::testing
