@@ -228,14 +228,21 @@ void MessageThreadScene::loadThread() {
   }
   const float listHeight = threadListHeight();
   const float estimate = kThreadRowEstimate * static_cast<float>(stored.size());
+  float total = 0;
   if (estimate < listHeight) {
     ThreadRow spacer = localRow(kPrivateSpacer, "");
     spacer.kind = ThreadRowKind::Spacer;
     spacer.rowHeight = listHeight - estimate;
     spacer.message = std::to_string(static_cast<int64_t>(spacer.rowHeight));
-    appendThreadRow(std::move(spacer), false);
+    stored.insert(stored.begin(), std::move(spacer));
   }
-  for (ThreadRow& row : stored) appendThreadRow(std::move(row), true);
+  for (ThreadRow& row : stored) {
+    measureThreadRow(row, row.kind == ThreadRowKind::Message);
+    total += std::max(0.0f, row.rowHeight);
+  }
+  // The list stands at its end before the rows go in, so only the rows of that view are drawn.
+  table_->setContentOffset(std::min(0.0f, table_->viewHeight() - total));
+  for (ThreadRow& row : stored) appendThreadRow(std::move(row));
   setEmptyTextShown(messageRowCount_ == 0);
 
   markThreadReadLocal();
@@ -244,14 +251,15 @@ void MessageThreadScene::loadThread() {
   queue_->scrollToEnd(false);
 }
 
-void MessageThreadScene::appendThreadRow(ThreadRow row, bool fromStore) {
-  if (row.kind == ThreadRowKind::Message && row.messagetype == kPrivateText) {
-    if (row.textHeight <= 0) {
-      row.textHeight = privateMessageTextHeight(frame(), row.message);
-      if (fromStore) textHeights_.emplace_back(row.serverid, row.textHeight);
-    }
+void MessageThreadScene::measureThreadRow(ThreadRow& row, bool fromStore) {
+  if (row.kind == ThreadRowKind::Message && row.messagetype == kPrivateText && row.textHeight <= 0) {
+    row.textHeight = privateMessageTextHeight(frame(), row.message);
+    if (fromStore) textHeights_.emplace_back(row.serverid, row.textHeight);
   }
   setThreadRowHeight(frame(), row);
+}
+
+void MessageThreadScene::appendThreadRow(ThreadRow row) {
   TableRowOptions o;
   o.height = std::max(0.0f, row.rowHeight);
   o.rowColor = Paint::solid(kBackground);
@@ -279,7 +287,7 @@ void MessageThreadScene::checkThreadAd() {
   ThreadRow row = localRow(kPrivateAd, ad.filename);
   row.kind = ThreadRowKind::Ad;
   row.rowHeight = *height;
-  appendThreadRow(std::move(row), false);
+  appendThreadRow(std::move(row));
 }
 
 void MessageThreadScene::loadNewThreadMessages() {
@@ -291,7 +299,8 @@ void MessageThreadScene::loadNewThreadMessages() {
   std::vector<float> targets;
   for (ThreadRow& row : readThreadRows(frame(), *partnerId_, newestShown_)) {
     if (targets.empty()) setEmptyTextShown(false);
-    appendThreadRow(std::move(row), true);
+    measureThreadRow(row, true);
+    appendThreadRow(std::move(row));
     targets.push_back(queue_->endTarget());
   }
   queue_->autoScroll(targets);
@@ -335,7 +344,8 @@ void MessageThreadScene::sendThreadMessage(const std::string& message, int messa
                                      {"messageType", messageType}});
   ThreadRow echo = localRow(messageType, message);
   echo.recordingDuration = recordingDuration;
-  appendThreadRow(std::move(echo), false);
+  measureThreadRow(echo, false);
+  appendThreadRow(std::move(echo));
   queue_->autoScroll({queue_->endTarget()});
   setEmptyTextShown(false);
 }

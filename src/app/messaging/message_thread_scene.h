@@ -116,7 +116,11 @@ class MessageThreadScene final : public AppScene {
   enum class RequestKind { Send, Other };
   void threadRequestListener(RequestKind kind, const HttpResponse& response);
   void installStandIns();
-  void appendThreadRow(ThreadRow row, bool fromStore);
+  // A text row's height (measured when the store has none: a stored row's is queued for the
+  // store) and the row's height by its type.
+  void measureThreadRow(ThreadRow& row, bool fromStore);
+  // Appends one measured row and counts it.
+  void appendThreadRow(ThreadRow row);
   void setEmptyTextShown(bool shown);
   ThreadRow localRow(int messagetype, std::string message) const;
 

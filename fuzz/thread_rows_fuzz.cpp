@@ -1,0 +1,223 @@
+// Arbitrary private messages and users into the conversation screen: the input drives records
+// written through writeDatabase (every field missing, of its right type or of any other type),
+// rows put straight into the user's file with values of any type, and then the screen's full load
+// and refresh for one partner. Nothing may crash or trip a sanitizer; every row height must be
+// finite and at least 0, and the list and its rows must correspond.
+//
+// Run it with -detect_leaks=0 for speed (the kept world grows between its rebuilds).
+#include <QGuiApplication>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/frame/app_scene.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "app/frame/write_database.h"
+#include "app/messaging/message_thread_scene.h"
+#include "qt_app.h"
+#include "support/app_harness.h"
+
+namespace {
+
+using nlohmann::json;
+using qv::app::Frame;
+using qv::app::MessageThreadScene;
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool done() const { return pos_ >= size_; }
+  int64_t wide() {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | next();
+    return static_cast<int64_t>(v);
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+json anyValue(Bytes& b) {
+  switch (b.next() % 9) {
+    case 0:
+      return nullptr;
+    case 1:
+      return (b.next() & 1) != 0;
+    case 2:
+      return static_cast<int8_t>(b.next());
+    case 3:
+      return b.wide();
+    case 4: {
+      int64_t bits = b.wide();
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return std::isfinite(d) ? json(d) : json(1e300);
+    }
+    case 5: {
+      std::string s;
+      for (int n = b.next() % 16; n > 0; --n) s += static_cast<char>(b.next());
+      return s;
+    }
+    case 6:
+      return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next()));
+    case 7:
+      return json::array({b.next()});
+    default:
+      return std::string(100 + b.next() * 4, 'w');  // a tall text
+  }
+}
+
+// The right value most of the time, else missing or anything.
+void put(json& record, const char* key, Bytes& b, const json& good) {
+  switch (b.next() % 6) {
+    case 0:
+      return;
+    case 1:
+      record[key] = anyValue(b);
+      return;
+    default:
+      record[key] = good;
+  }
+}
+
+json messages(Bytes& b) {
+  json list = json::array();
+  for (int n = b.next() % 8; n > 0; --n) {
+    json r = json::object();
+    put(r, "serverid", b, static_cast<int64_t>(b.next()));
+    put(r, "userid", b, 8 + b.next() % 3);
+    put(r, "userIsSender", b, b.next() % 2);
+    put(r, "message", b, "text " + std::to_string(b.next()));
+    put(r, "messagetype", b, std::to_string(b.next() % 9));
+    put(r, "timestamp", b, b.wide());
+    put(r, "readStatus", b, b.next() % 2);
+    put(r, "recordingDuration", b, b.next());
+    list.push_back(std::move(r));
+  }
+  return list;
+}
+
+json users(Bytes& b) {
+  json list = json::array();
+  for (int n = b.next() % 3; n > 0; --n) {
+    json r = json::object();
+    put(r, "userid", b, 8 + b.next() % 3);
+    for (const char* k : {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"})
+      put(r, k, b, "t" + std::to_string(b.next()));
+    for (const char* k : {"age", "sex", "onlinestatus", "isIdle", "lastonline", "lastActivity", "friendStatus",
+                          "ignoreStatus", "uploadCount"})
+      put(r, k, b, b.next() % 3);
+    list.push_back(std::move(r));
+  }
+  return list;
+}
+
+struct World {
+  qv::test::AppHarness h;
+  int runs = 0;
+
+  World() {
+    h.addScreen("settings");
+    h.signIn(7);
+    Frame& f = h.frame();
+    f.store.globalDB.emplace(qv::Database::openInMemory().value());
+    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
+    if (!qv::app::createLocalSchema(f)) std::abort();
+    f.session.launchRequestCompleted = 1;
+    f.poll.lastPrivateMessageID = 1;
+    qv::app::registerScreen<MessageThreadScene>(f);
+  }
+
+  // A file row whose every column is any SQL value.
+  void fileRow(Bytes& b) {
+    auto st = h.frame().store.globalFileDB->prepare(
+        "INSERT INTO privateMessages (serverid, userid, userIsSender, message, messagetype, timestamp, "
+        "readStatus, recordingDuration, textHeight) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!st) std::abort();
+    auto q = st->query();
+    for (int c = 1; c <= 9; ++c) {
+      json v = c == 2 && b.next() % 2 ? json(8 + b.next() % 3) : anyValue(b);
+      if (v.is_structured()) v = v.dump();
+      q.bindJson(c, v);
+    }
+    (void)q.run();
+  }
+
+  void open(int64_t partner) {
+    Frame& f = h.frame();
+    f.platform.scenes.gotoScene("settings");
+    h.settle();
+    qv::SceneOptions o;
+    o.params = qv::app::ConversationParams{partner, "partner", 1, 0, "0"}.write();
+    f.platform.scenes.gotoScene(MessageThreadScene::kName, std::move(o));
+    h.settle();
+  }
+
+  MessageThreadScene& scene() {
+    auto* s = dynamic_cast<MessageThreadScene*>(h.frame().platform.scenes.find(MessageThreadScene::kName));
+    if (!s) std::abort();
+    return *s;
+  }
+
+  void check() {
+    MessageThreadScene& s = scene();
+    if (static_cast<int>(s.threadRows().size()) != s.threadList().rowCount()) std::abort();
+    for (int i = 0; i < s.threadList().rowCount(); ++i) {
+      const float height = s.threadRows()[static_cast<size_t>(i)].rowHeight;
+      if (!std::isfinite(height) || height < 0 || s.threadList().rowHeight(i) != height) std::abort();
+    }
+    while (h.native().alertCount() > 0) h.app().pressKey("back");
+    if (++runs % 64 == 0)
+      for (auto* db : {&*h.frame().store.globalDB, &*h.frame().store.globalFileDB})
+        if (!db->exec("DELETE FROM privateMessages; DELETE FROM privateMessagesInbox; DELETE FROM userData;"))
+          std::abort();
+  }
+};
+
+std::unique_ptr<World> world;
+
+}  // namespace
+
+void qv::fuzz::ready() {}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!world || world->runs >= 2048) world = std::make_unique<World>();
+  Bytes b(data, size);
+  Frame& f = world->h.frame();
+  while (!b.done()) {
+    switch (b.next() % 6) {
+      case 0:
+        (void)qv::app::writeDatabase(
+            f, json::array({{{"databaseName", "userData"}, {"databaseData", users(b)}}}), b.next() % 2);
+        break;
+      case 1:
+        (void)qv::app::writeDatabase(
+            f, json::array({{{"databaseName", "privateMessages"}, {"databaseData", messages(b)}}}), b.next() % 2);
+        break;
+      case 2:
+        world->fileRow(b);
+        break;
+      case 3:
+        if (b.next() % 2) f.store.messagesLoadedIntoMemory.clear();
+        world->open(8 + b.next() % 3);
+        break;
+      case 4:
+        if (f.platform.scenes.find(MessageThreadScene::kName)) world->scene().loadThread();
+        break;
+      default:
+        f.screenSlots.globalMessageThreadLoadNewData();
+        break;
+    }
+    if (f.platform.scenes.find(MessageThreadScene::kName)) world->check();
+  }
+  return 0;
+}
