@@ -49,16 +49,20 @@ struct World {
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
           "INSERT INTO privateMessages (serverid, userid, userIsSender, message, messagetype, timestamp, "
           "readStatus, recordingDuration, textHeight) "
-          "SELECT i, 20 + i % 40, i % 2, 'someone else''s message ' || i, 0, 1700000000 + i, 1, 0, 19 FROM n");
-      run(*db,
-          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRows) +
-              ") INSERT INTO privateMessages (serverid, userid, userIsSender, message, messagetype, timestamp, "
-              "readStatus, recordingDuration, textHeight) "
-              "SELECT 5000 + i, 8, i % 2, 'message number ' || i || ' of the conversation', 0, 1700000000 + i, "
-              "1, 0, 19 FROM n");
+          "SELECT i, 20 + i % 40, i % 2, 'someone else''s message ' || i, 0, 1700000000 + i, 1, 0, 19 FROM "
+          "n");
+      run(*db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(kRows) +
+                   ") INSERT INTO privateMessages (serverid, userid, userIsSender, message, messagetype, "
+                   "timestamp, "
+                   "readStatus, recordingDuration, textHeight) "
+                   "SELECT 5000 + i, 8, i % 2, 'message number ' || i || ' of the conversation', 0, "
+                   "1700000000 + i, "
+                   "1, 0, 19 FROM n");
     }
     run(*f.store.globalDB,
-        "INSERT INTO userData (userid, username, profileimageid, onlinestatus, isIdle) VALUES (8, 'alice', '0', 1, 0)");
+        "INSERT INTO userData (userid, username, profileimageid, onlinestatus, isIdle) VALUES (8, 'alice', "
+        "'0', 1, 0)");
     f.store.messagesLoadedIntoMemory = {kPartner};
     qv::app::registerScreen<MessageThreadScene>(f);
     qv::SceneOptions o;
@@ -99,18 +103,20 @@ BENCHMARK(BM_LoadThreadUnmeasured)->Unit(benchmark::kMicrosecond)->Repetitions(5
 void BM_BareStatementsAndRows(benchmark::State& state) {
   World& w = world();
   Frame& f = w.h.frame();
-  auto select = f.store.globalDB->prepare(
-                     "SELECT * FROM (SELECT p.serverid, p.userid, p.userIsSender, p.message, p.messagetype, "
-                     "p.timestamp, p.recordingDuration, p.textHeight, u.username, u.profileimageid, "
-                     "u.onlinestatus, u.isIdle FROM privateMessages p INNER JOIN userData u ON u.userid = "
-                     "p.userid WHERE p.userid = ?1 ORDER BY p.serverid DESC LIMIT 50) ORDER BY serverid ASC")
-                    .value();
+  auto select =
+      f.store.globalDB
+          ->prepare(
+              "SELECT * FROM (SELECT p.serverid, p.userid, p.userIsSender, p.message, p.messagetype, "
+              "p.timestamp, p.recordingDuration, p.textHeight, u.username, u.profileimageid, "
+              "u.onlinestatus, u.isIdle FROM privateMessages p INNER JOIN userData u ON u.userid = "
+              "p.userid WHERE p.userid = ?1 ORDER BY p.serverid DESC LIMIT 50) ORDER BY serverid ASC")
+          .value();
   std::vector<qv::Statement> marks;
   for (auto* db : {&*f.store.globalDB, &*f.store.globalFileDB})
     for (const char* table : {"privateMessages", "privateMessagesInbox"})
-      marks.push_back(
-          db->prepare(std::string("UPDATE ") + table + " SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1")
-              .value());
+      marks.push_back(db->prepare(std::string("UPDATE ") + table +
+                                  " SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1")
+                          .value());
   qv::TableViewOptions t;
   t.top = f.look.contentTop + 1;
   t.width = f.look.screen.right;

@@ -111,10 +111,11 @@ json users(Bytes& b) {
   for (int n = b.next() % 3; n > 0; --n) {
     json r = json::object();
     put(r, "userid", b, 8 + b.next() % 3);
-    for (const char* k : {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"})
+    for (const char* k :
+         {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"})
       put(r, k, b, "t" + std::to_string(b.next()));
-    for (const char* k : {"age", "sex", "onlinestatus", "isIdle", "lastonline", "lastActivity", "friendStatus",
-                          "ignoreStatus", "uploadCount"})
+    for (const char* k : {"age", "sex", "onlinestatus", "isIdle", "lastonline", "lastActivity",
+                          "friendStatus", "ignoreStatus", "uploadCount"})
       put(r, k, b, b.next() % 3);
     list.push_back(std::move(r));
   }
@@ -201,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 1:
         (void)qv::app::writeDatabase(
-            f, json::array({{{"databaseName", "privateMessages"}, {"databaseData", messages(b)}}}), b.next() % 2);
+            f, json::array({{{"databaseName", "privateMessages"}, {"databaseData", messages(b)}}}),
+            b.next() % 2);
         break;
       case 2:
         world->fileRow(b);
