@@ -12,6 +12,7 @@
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
+#include "app/messaging/inbox_store.h"
 #include "app/messaging/thread_store.h"
 #include "app/people/profile_view_params.h"
 #include "app/people/upload_manager_params.h"
@@ -41,6 +42,11 @@ std::optional<int> pickedMessageType(const json& mediaType) {
     default:
       return std::nullopt;
   }
+}
+
+// The partner's status state: 2 online and idle, 1 online, 0 offline.
+int partnerState(int64_t onlineStatus, int64_t isIdle) {
+  return onlineStatus == 1 ? (isIdle == 1 ? 2 : 1) : 0;
 }
 
 // The height an ad image takes when scaled to `width`, or nothing when the file does not decode
@@ -165,8 +171,8 @@ void MessageThreadScene::willEnter(const json& params) {
   if (auto f = seams_.composerWillEnter) f(true);
   if (auto f = seams_.setThreadHeader) f(partner_);
   // The header's state follows the parameters until the store says otherwise.
-  const bool online = storeInteger(partner_.onlineStatus) == 1;
-  statusState_ = online && storeInteger(partner_.isIdle) == 1 ? 2 : online ? 1 : 0;
+  statusState_ = partnerState(storeInteger(partner_.onlineStatus).value_or(0),
+                              storeInteger(partner_.isIdle).value_or(0));
   loadThread();
   updateThreadUnreadBadge();
 }
@@ -292,9 +298,12 @@ void MessageThreadScene::checkThreadAd() {
 
 void MessageThreadScene::loadNewThreadMessages() {
   if (!partnerId_) return;
-  if (auto state = readPartnerStatus(frame(), *partnerId_); state && *state != statusState_) {
-    statusState_ = *state;
-    if (auto f = seams_.recolourStatusDot) f(statusState_);
+  if (auto status = readPartnerStatus(frame(), *partnerId_)) {
+    const int state = partnerState(status->onlineStatus, status->isIdle);
+    if (state != statusState_) {
+      statusState_ = state;
+      if (auto f = seams_.recolourStatusDot) f(statusState_);
+    }
   }
   std::vector<float> targets;
   for (ThreadRow& row : readThreadRows(frame(), *partnerId_, newestShown_)) {

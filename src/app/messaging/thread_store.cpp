@@ -136,19 +136,6 @@ std::vector<ThreadRow> readThreadRows(Frame& frame, int64_t partner, std::option
   return rows;
 }
 
-std::optional<int> readPartnerStatus(Frame& frame, int64_t partner) {
-  if (!frame.store.globalDB) return std::nullopt;
-  auto st = frame.store.globalDB->cached("SELECT onlinestatus, isIdle FROM userData WHERE userid = ?1");
-  if (!st) return std::nullopt;
-  auto q = (*st)->query();
-  q.bind(1, partner);
-  auto row = q.step();
-  if (!row || !*row) return std::nullopt;
-  const bool online = integerOf(q.json(0)) == 1;
-  const bool idle = integerOf(q.json(1)) == 1;
-  return online && idle ? 2 : online ? 1 : 0;
-}
-
 void markThreadReadInStore(Frame& frame, int64_t partner) {
   for (const char* sql :
        {"UPDATE privateMessages SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1",

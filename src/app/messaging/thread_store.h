@@ -1,7 +1,7 @@
 #pragma once
 // The conversation screen's statements on the two local databases: the once-per-memory-database
 // copy of a partner's history from the user's file, the partner's rows for a full load and for a
-// refresh, the partner's online state, the read marks, the kept text heights and a friend
+// refresh, the read marks, the kept text heights and a friend
 // request's answer. Every value is bound; the partner is always a whole number.
 #include <cstdint>
 #include <optional>
@@ -30,10 +30,6 @@ Status copyThreadHistory(Frame& frame, int64_t partner);
 // serverid: the newest 50, or, with `afterServerid`, the newest 100 the partner sent above it.
 std::vector<ThreadRow> readThreadRows(Frame& frame, int64_t partner,
                                       std::optional<int64_t> afterServerid = std::nullopt);
-
-// The partner's status from `userData`: 2 online and idle, 1 online, 0 otherwise; nothing
-// without a row.
-std::optional<int> readPartnerStatus(Frame& frame, int64_t partner);
 
 // Sets `readStatus` 1 on the partner's unread rows of `privateMessages`, then of
 // `privateMessagesInbox`, each in memory and then in the file.
