@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chatrooms/chatroom_fixture.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
@@ -21,25 +22,13 @@ namespace qv::app::testing {
 
 using nlohmann::json;
 
-// A userData record as the service sends it.
+// A userData record as the service sends it (the chat room tests' record with the given status).
 inline json threadUser(int64_t userid, const std::string& name, const std::string& profileimageid = "0",
                        int online = 1, int idle = 0) {
-  return {{"userid", userid},
-          {"username", name},
-          {"age", 30},
-          {"sex", 1},
-          {"location", "Here"},
-          {"joinDate", "2020"},
-          {"profileMessage", ""},
-          {"onlinestatus", online},
-          {"isIdle", idle},
-          {"lastonline", 0},
-          {"lastActivity", 0},
-          {"currentroom", ""},
-          {"profileimageid", profileimageid},
-          {"friendStatus", 3},
-          {"ignoreStatus", 0},
-          {"uploadCount", 0}};
+  json user = roomUser(userid, name, profileimageid);
+  user["onlinestatus"] = online;
+  user["isIdle"] = idle;
+  return user;
 }
 // A private message record: the type as text, as the service sends it.
 inline json privateMessage(int64_t serverid, int64_t userid, const std::string& text, int type = 0,
