@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
@@ -177,10 +179,19 @@ struct World {
       if (!std::isfinite(height) || height < 0 || s.threadList().rowHeight(i) != height) std::abort();
     }
     while (h.native().alertCount() > 0) h.app().pressKey("back");
-    if (++runs % 64 == 0)
-      for (auto* db : {&*h.frame().store.globalDB, &*h.frame().store.globalFileDB})
-        if (!db->exec("DELETE FROM privateMessages; DELETE FROM privateMessagesInbox; DELETE FROM userData;"))
+    if (++runs % 64 == 0) {
+      Frame& f = h.frame();
+      // The file holds the two message tables only.
+      for (auto [db, sql] : {std::pair{&*f.store.globalDB,
+                                       "DELETE FROM privateMessages; DELETE FROM "
+                                       "privateMessagesInbox; DELETE FROM userData;"},
+                             std::pair{&*f.store.globalFileDB,
+                                       "DELETE FROM privateMessages; DELETE FROM privateMessagesInbox;"}})
+        if (auto st = db->exec(sql); !st) {
+          std::fprintf(stderr, "clearing the store failed: %s\n", st.error().message.c_str());
           std::abort();
+        }
+    }
   }
 };
 

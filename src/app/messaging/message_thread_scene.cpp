@@ -13,6 +13,7 @@
 #include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
 #include "app/messaging/inbox_store.h"
+#include "app/messaging/thread_row_touch.h"
 #include "app/messaging/thread_store.h"
 #include "app/people/profile_view_params.h"
 #include "app/people/upload_manager_params.h"
@@ -79,15 +80,23 @@ void MessageThreadScene::destroy() {
 
 void MessageThreadScene::installStandIns() {
   seams_.setThreadHeader = [this](const ConversationParams& p) {
-    auto& title = header_.titleText;
-    Group& parent = *header_.mainHeaderContainer;
-    size_t at = parent.indexOf(title.get());
-    title->removeSelf();
-    title = makeHeaderTitle(frame(), storeText(p.openedUsername).value_or(""),
-                            frame().look.screen.left + kHeaderBackAreaWidth + 2);
-    parent.insert(at, title);
+    app::setThreadHeader(frame(), header_, partnerHeader_, p);
   };
-  seams_.threadBackAction = [this] { sceneBack(frame()); };
+  seams_.recolourStatusDot = [this](int state) { recolourThreadStatusDot(partnerHeader_, state); };
+  seams_.renderThreadRow = [this](const TableRowRenderEvent& e) {
+    if (e.index >= 0 && static_cast<size_t>(e.index) < rows_.size())
+      renderThreadRow(frame(), rows_[static_cast<size_t>(e.index)], e, marks_,
+                      storeInteger(frame().session.globalUser.userid).value_or(0));
+  };
+  seams_.onThreadRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
+  seams_.threadBackAction = [this] { threadBackAction(); };
+}
+
+void MessageThreadScene::threadBackAction() {
+  if (frame().ads.advertismentShowing == 1)
+    frame().hooks.closeAdClickView();
+  else
+    sceneBack(frame());
 }
 
 float MessageThreadScene::threadListHeight() const {

@@ -27,7 +27,9 @@
 #include "app/frame/header_bar.h"
 #include "app/frame/unread_badge.h"
 #include "app/messaging/conversation_params.h"
+#include "app/messaging/thread_header.h"
 #include "app/messaging/thread_row.h"
+#include "app/messaging/thread_row_render.h"
 #include "platform/loop/handle.h"
 #include "platform/net/http_client.h"
 #include "platform/widgets/table_view.h"
@@ -39,15 +41,19 @@ class MessageThreadScene;
 // Where the screen calls the units around its data side. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
 struct MessageThreadSeams {
-  // The list's row render and row touch callbacks (stand-ins: nothing is drawn, taps do nothing).
+  // The list's row render and row touch callbacks (thread_row_render.h, thread_row_touch.h).
   std::function<void(const TableRowRenderEvent&)> renderThreadRow;
   std::function<void(const TableRowTouchEvent&)> onThreadRowTouch;
-  // The header for a new partner (stand-in: the partner's name as the title).
+  // The header for a new partner (thread_header.h).
   std::function<void(const ConversationParams& partner)> setThreadHeader;
-  // The partner's status changed: 0 offline, 1 online, 2 idle (stand-in: nothing).
+  // The partner's status changed: 0 offline, 1 online, 2 idle (the header's dot).
   std::function<void(int state)> recolourStatusDot;
-  // Stops every playing row clip; the list is rebuilt (stand-in: nothing).
+  // Row media: stops every playing clip (the list is rebuilt), and a row's audio and video
+  // (stand-ins: nothing until the row media player serves the conversation).
   std::function<void()> stopAllAudio;
+  std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
+  // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
+  std::function<void(const std::string& screen)> adClick;
   // The composer's share of the screen events: will enter (true for a new partner), enter and exit
   // (stand-ins: nothing).
   std::function<void(bool newPartner)> composerWillEnter;
@@ -91,6 +97,9 @@ class MessageThreadScene final : public AppScene {
   void updateThreadUnreadBadge();
   // Appends an ad row when one is due and ready.
   void checkThreadAd();
+  // The back button and back key: closes the advertisement view when it shows, else goes back
+  // (the composer's steps join with the composer).
+  void threadBackAction();
 
   // The list's height: `screen.bottom` - `contentTop` - 40.
   float threadListHeight() const;
@@ -109,8 +118,12 @@ class MessageThreadScene final : public AppScene {
   int64_t newestShownServerid() const { return newestShown_; }
   const std::vector<std::pair<int64_t, int64_t>>& textHeightQueue() const { return textHeights_; }
   int statusState() const { return statusState_; }
-  // The ThreadRow of a table row, and its store update (the friend request's answer).
+  // The ThreadRow of a table row (a friend request's answer changes it).
   ThreadRow& threadRow(size_t index) { return rows_.at(index); }
+  // Sends one of the screen's other requests (addFriend, removeFriend) to threadRequestListener.
+  void sendRequest(nlohmann::json request) { otherRequests_.sendDataRequest(std::move(request)); }
+  ThreadTouchMarks& touchMarks() { return marks_; }
+  ThreadHeader& partnerHeader() { return partnerHeader_; }
 
  private:
   enum class RequestKind { Send, Other };
@@ -132,6 +145,8 @@ class MessageThreadScene final : public AppScene {
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<AutoScrollQueue> queue_;
 
+  ThreadTouchMarks marks_;
+  ThreadHeader partnerHeader_;
   ConversationParams partner_;
   std::optional<int64_t> partnerId_;
   bool hasPartner_ = false;
