@@ -13,6 +13,7 @@
 #include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
 #include "app/messaging/inbox_store.h"
+#include "app/messaging/thread_row_media.h"
 #include "app/messaging/thread_row_touch.h"
 #include "app/messaging/thread_store.h"
 #include "app/people/profile_view_params.h"
@@ -144,6 +145,12 @@ void MessageThreadScene::create(const json&) {
   content_->insert(table_);
   queue_ = std::make_unique<AutoScrollQueue>(frame().platform.loop, kConversationAutoScroll);
   queue_->setList(table_);
+  player_ = std::make_unique<RowMediaPlayer>(frame(), threadRowMedia(table_));
+  seams_.stopAllAudio = [this] { player_->stopAllAudio(); };
+  seams_.playAudioRow = [this](int row) { player_->playAudioRow(row); };
+  seams_.stopAudioRow = [this](int row) { player_->stopAudioRow(row); };
+  seams_.playVideoRow = [this](int row) { player_->playVideoRow(row); };
+  seams_.resetVideoRow = [this](int row) { player_->resetVideoRow(row); };
 
   emptyText_ = Text::make(kEmptyText, 0, 0, frame().look.fontBold, 16);
   emptyText_->name = "emptyThreadText";
@@ -233,6 +240,8 @@ void MessageThreadScene::loadThread() {
   table_->deleteAllRows();
   rows_.clear();
   queue_->listEmptied();
+  // The rows of clips and the video started before are no longer in the list.
+  player_->listEmptied();
   frame().ads.privateMessagesAdCounter += frame().ads.privateMessagesOpenThreadWorthMessages;
 
   std::vector<ThreadRow> stored;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/chatrooms/auto_scroll_queue.h"
+#include "app/chatrooms/row_media_player.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/envelope.h"
 #include "app/frame/header_bar.h"
@@ -48,8 +49,8 @@ struct MessageThreadSeams {
   std::function<void(const ConversationParams& partner)> setThreadHeader;
   // The partner's status changed: 0 offline, 1 online, 2 idle (the header's dot).
   std::function<void(int state)> recolourStatusDot;
-  // Row media: stops every playing clip (the list is rebuilt), and a row's audio and video
-  // (stand-ins: nothing until the row media player serves the conversation).
+  // Row media (the row media player with the conversation's configuration): stops every playing
+  // clip (the list is rebuilt), and a row's audio and video.
   std::function<void()> stopAllAudio;
   std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
   // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
@@ -112,6 +113,7 @@ class MessageThreadScene final : public AppScene {
   Text& emptyText() const { return *emptyText_; }
   UnreadBadge& badge() { return *badge_; }
   AutoScrollQueue& autoScroll() { return *queue_; }
+  RowMediaPlayer& player() { return *player_; }
   // The partner (the fields of the parameters that opened it) and its id when it is a whole number.
   const ConversationParams& partner() const { return partner_; }
   std::optional<int64_t> partnerId() const { return partnerId_; }
@@ -144,6 +146,7 @@ class MessageThreadScene final : public AppScene {
   std::shared_ptr<Text> emptyText_;
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<AutoScrollQueue> queue_;
+  std::unique_ptr<RowMediaPlayer> player_;
 
   ThreadTouchMarks marks_;
   ThreadHeader partnerHeader_;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/chatrooms/chat_row_parts.h"
+#include "app/chatrooms/row_media_player.h"
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
@@ -197,6 +198,9 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
       addReportButton(frame, e.row, b, row.message, marks);
       break;
     case kPrivateVideo: {
+      // What the row media player reads: the video and its duration.
+      e.record[kRowVideoIdKey] = row.message;
+      e.record[kRowDurationKey] = row.recordingDuration;
       addPicture(frame, e.row, b, row.message);
       auto cover = Image::make(frame.platform.directories, kVideoCover, BaseDir::Resources, kPictureSize,
                                kPictureSize);
@@ -256,6 +260,8 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
       break;
     }
     case kPrivateAudio: {
+      e.record[kRowAudioIdKey] = row.message;
+      e.record[kRowDurationKey] = row.recordingDuration;
       const RowPlayState play = rowPlayState(e.record);
       const bool playing = play.active;
       e.row.insert(label(frame, playing ? "Playing Audio" : "Audio Message", frame.look.fontBold,
