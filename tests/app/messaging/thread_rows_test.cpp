@@ -6,6 +6,7 @@
 #include <QImage>
 #include <string>
 
+#include "app/frame/navigation.h"
 #include "app/frame/report_dialog.h"
 #include "app/messaging/thread_header.h"
 #include "app/messaging/thread_row_render.h"
@@ -225,6 +226,30 @@ TEST_F(ThreadRowsTest, TheHeaderShowsThePartnerAndItsDotFollowsTheStore) {
   h.advance(300);
   EXPECT_EQ(h.currentScreen(), "viewProfile");
   EXPECT_EQ(h.screen("viewProfile").enterParams, json({{"openedUserID", kAlice}, {"fromThread", 1}}));
+}
+
+}  // namespace
+}  // namespace qv::app::testing
+
+namespace qv::app::testing {
+namespace {
+
+TEST_F(ThreadTest, BackClosesTheAdvertisementViewFirstAndOtherwiseGoesBackOneScreen) {
+  int adViewsClosed = 0;
+  f.hooks.closeAdClickView = [&] { ++adViewsClosed; };
+  sceneOpen(f, "settings");
+  h.advance(250);
+  sceneOpen(f, kMessageThreadScene, ConversationParams{kAlice, "alice", 1, 0, "a1"});
+  h.advance(250);
+  f.ads.advertismentShowing = 1;
+  f.screenSlots.globalBackKeyFunction();
+  EXPECT_EQ(adViewsClosed, 1);
+  EXPECT_EQ(h.currentScreen(), "messageThread");
+  f.ads.advertismentShowing = 0;
+  f.screenSlots.globalBackKeyFunction();
+  h.advance(250);
+  EXPECT_EQ(h.currentScreen(), "settings");
+  EXPECT_FALSE(f.screenSlots.globalBackKeyFunction.isSet()) << "cleared at exit";
 }
 
 }  // namespace
