@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/chatrooms/chatroom_row_media.h"
 #include "app/frame/envelope.h"
 #include "app/messaging/thread_row_render.h"
 #include "platform/widgets/spinner.h"
@@ -80,11 +81,7 @@ void redrawThreadRowMedia(Group& row, const RowMediaUpdate& u) {
 RowMediaList threadRowMedia(const std::shared_ptr<TableView>& table) {
   std::weak_ptr<TableView> weak = table;
   RowMediaList list;
-  list.record = [weak](int row) -> nlohmann::json* {
-    auto t = weak.lock();
-    if (!t || row < 0 || row >= t->rowCount()) return nullptr;
-    return &t->rowRecord(row);
-  };
+  list.record = tableRowRecords(table);
   list.redraw = [weak](int row, const RowMediaUpdate& u) -> Handle {
     auto t = weak.lock();
     if (GroupPtr group = t ? t->rowGroup(row) : nullptr) redrawThreadRowMedia(*group, u);
