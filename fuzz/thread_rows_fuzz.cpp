@@ -1,8 +1,8 @@
 // Arbitrary private messages and users into the conversation screen: the input drives records
 // written through writeDatabase (every field missing, of its right type or of any other type),
 // rows put straight into the user's file with values of any type, and then the screen's full load
-// and refresh for one partner. Nothing may crash or trip a sanitizer; every row height must be
-// finite and at least 0, and the list and its rows must correspond.
+// and refresh for one partner, every row drawn and tapped. Nothing may crash or trip a sanitizer;
+// every row height must be finite and at least 0, and the list and its rows must correspond.
 //
 // Run it with -detect_leaks=0 for speed (the kept world grows between its rebuilds).
 #include <QGuiApplication>
@@ -20,6 +20,7 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
+#include "app/frame/report_dialog.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
 #include "qt_app.h"
@@ -129,7 +130,7 @@ struct World {
   int runs = 0;
 
   World() {
-    h.addScreen("settings");
+    for (const char* screen : {"settings", "viewProfile", "fullScreenImage"}) h.addScreen(screen);
     h.signIn(7);
     Frame& f = h.frame();
     f.store.globalDB.emplace(qv::Database::openInMemory().value());
@@ -178,6 +179,16 @@ struct World {
       const float height = s.threadRows()[static_cast<size_t>(i)].rowHeight;
       if (!std::isfinite(height) || height < 0 || s.threadList().rowHeight(i) != height) std::abort();
     }
+    // Every row drawn again, and a tap on the middle of each drawn one.
+    s.threadList().reloadData();
+    for (const auto& [index, group] : s.threadList().drawnRows()) {
+      (void)index;
+      qv::Bounds b = group->contentBounds();
+      h.app().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    h.settle();
+    h.frame().reportDialog.reset();
+    if (h.frame().platform.scenes.currentSceneName() != MessageThreadScene::kName) return;
     while (h.native().alertCount() > 0) h.app().pressKey("back");
     if (++runs % 64 == 0) {
       Frame& f = h.frame();
