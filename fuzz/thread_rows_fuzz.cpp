@@ -1,23 +1,26 @@
 // Arbitrary private messages and users into the conversation screen: the input drives records
 // written through writeDatabase (every field missing, of its right type or of any other type),
 // rows put straight into the user's file with values of any type, and then the screen's full load
-// and refresh for one partner. Nothing may crash or trip a sanitizer; every row height must be
-// finite and at least 0, and the list and its rows must correspond.
+// and refresh for one partner, every row drawn and tapped. Nothing may crash or trip a sanitizer;
+// every row height must be finite and at least 0, and the list and its rows must correspond.
 //
 // Run it with -detect_leaks=0 for speed (the kept world grows between its rebuilds).
 #include <QGuiApplication>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
+#include "app/frame/report_dialog.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
 #include "qt_app.h"
@@ -127,7 +130,7 @@ struct World {
   int runs = 0;
 
   World() {
-    h.addScreen("settings");
+    for (const char* screen : {"settings", "viewProfile", "fullScreenImage"}) h.addScreen(screen);
     h.signIn(7);
     Frame& f = h.frame();
     f.store.globalDB.emplace(qv::Database::openInMemory().value());
@@ -176,11 +179,30 @@ struct World {
       const float height = s.threadRows()[static_cast<size_t>(i)].rowHeight;
       if (!std::isfinite(height) || height < 0 || s.threadList().rowHeight(i) != height) std::abort();
     }
+    // Every row drawn again, and a tap on the middle of each drawn one.
+    s.threadList().reloadData();
+    for (const auto& [index, group] : s.threadList().drawnRows()) {
+      (void)index;
+      qv::Bounds b = group->contentBounds();
+      h.app().tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    h.settle();
+    h.frame().reportDialog.reset();
+    if (h.frame().platform.scenes.currentSceneName() != MessageThreadScene::kName) return;
     while (h.native().alertCount() > 0) h.app().pressKey("back");
-    if (++runs % 64 == 0)
-      for (auto* db : {&*h.frame().store.globalDB, &*h.frame().store.globalFileDB})
-        if (!db->exec("DELETE FROM privateMessages; DELETE FROM privateMessagesInbox; DELETE FROM userData;"))
+    if (++runs % 64 == 0) {
+      Frame& f = h.frame();
+      // The file holds the two message tables only.
+      for (auto [db, sql] : {std::pair{&*f.store.globalDB,
+                                       "DELETE FROM privateMessages; DELETE FROM "
+                                       "privateMessagesInbox; DELETE FROM userData;"},
+                             std::pair{&*f.store.globalFileDB,
+                                       "DELETE FROM privateMessages; DELETE FROM privateMessagesInbox;"}})
+        if (auto st = db->exec(sql); !st) {
+          std::fprintf(stderr, "clearing the store failed: %s\n", st.error().message.c_str());
           std::abort();
+        }
+    }
   }
 };
 

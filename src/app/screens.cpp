@@ -30,6 +30,7 @@ void registerScreens(Frame& frame) {
   registerScreen<MainScene>(frame);
   registerScreen<ChatroomListScene>(frame);
   registerScreen<InboxScene>(frame);
+  registerScreen<MessageThreadScene>(frame);
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);
   registerScreen<MessageThreadScene>(frame);

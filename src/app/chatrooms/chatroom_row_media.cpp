@@ -80,14 +80,19 @@ Handle redrawRow(Frame& frame, Group& row, const RowMediaUpdate& u) {
 
 }  // namespace
 
-RowMediaList chatroomRowMedia(Frame& frame, const std::shared_ptr<TableView>& table) {
+std::function<nlohmann::json*(int row)> tableRowRecords(const std::shared_ptr<TableView>& table) {
   std::weak_ptr<TableView> weak = table;
-  RowMediaList list;
-  list.record = [weak](int row) -> nlohmann::json* {
+  return [weak](int row) -> nlohmann::json* {
     auto t = weak.lock();
     if (!t || row < 0 || row >= t->rowCount()) return nullptr;
     return &t->rowRecord(row);
   };
+}
+
+RowMediaList chatroomRowMedia(Frame& frame, const std::shared_ptr<TableView>& table) {
+  std::weak_ptr<TableView> weak = table;
+  RowMediaList list;
+  list.record = tableRowRecords(table);
   list.redraw = [weak, &frame](int row, const RowMediaUpdate& u) -> Handle {
     auto t = weak.lock();
     GroupPtr group = t ? t->rowGroup(row) : nullptr;

@@ -4,7 +4,9 @@
 // 200 ms), its play and stop icons and its message line ("Downloading Audio", "Playing Audio
 // (0:03/0:12)", "Audio Message (0:12)", "Audio Message Deleted", and the same for video). Clips
 // play on when the screen is left.
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/chatrooms/row_media_player.h"
@@ -17,6 +19,9 @@ inline constexpr int64_t kRowHighlightFadeMs = 200;
 
 // The message line of a row for `update`.
 std::string chatroomRowMediaText(const RowMediaUpdate& update);
+
+// The player's `record` for a list whose rows are a table view's rows (held weakly).
+std::function<nlohmann::json*(int row)> tableRowRecords(const std::shared_ptr<TableView>& table);
 
 // The chat room list's rows for the player; the table is held weakly.
 RowMediaList chatroomRowMedia(Frame& frame, const std::shared_ptr<TableView>& table);

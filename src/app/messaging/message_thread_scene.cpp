@@ -12,8 +12,9 @@
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
-#include "app/messaging/conversation_params.h"
 #include "app/messaging/inbox_store.h"
+#include "app/messaging/thread_row_media.h"
+#include "app/messaging/thread_row_touch.h"
 #include "app/messaging/thread_store.h"
 #include "app/people/profile_view_params.h"
 #include "app/people/upload_manager_params.h"
@@ -80,15 +81,23 @@ void MessageThreadScene::destroy() {
 
 void MessageThreadScene::installStandIns() {
   seams_.setThreadHeader = [this](const ConversationParams& p) {
-    auto& title = header_.titleText;
-    Group& parent = *header_.mainHeaderContainer;
-    size_t at = parent.indexOf(title.get());
-    title->removeSelf();
-    title = makeHeaderTitle(frame(), storeText(p.openedUsername).value_or(""),
-                            frame().look.screen.left + kHeaderBackAreaWidth + 2);
-    parent.insert(at, title);
+    app::setThreadHeader(frame(), header_, partnerHeader_, p);
   };
-  seams_.threadBackAction = [this] { sceneBack(frame()); };
+  seams_.recolourStatusDot = [this](int state) { recolourThreadStatusDot(partnerHeader_, state); };
+  seams_.renderThreadRow = [this](const TableRowRenderEvent& e) {
+    if (e.index >= 0 && static_cast<size_t>(e.index) < rows_.size())
+      renderThreadRow(frame(), rows_[static_cast<size_t>(e.index)], e, marks_,
+                      storeInteger(frame().session.globalUser.userid).value_or(0));
+  };
+  seams_.onThreadRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
+  seams_.threadBackAction = [this] { threadBackAction(); };
+}
+
+void MessageThreadScene::threadBackAction() {
+  if (frame().ads.advertismentShowing == 1)
+    frame().hooks.closeAdClickView();
+  else
+    sceneBack(frame());
 }
 
 float MessageThreadScene::threadListHeight() const {
@@ -136,6 +145,12 @@ void MessageThreadScene::create(const json&) {
   content_->insert(table_);
   queue_ = std::make_unique<AutoScrollQueue>(frame().platform.loop, kConversationAutoScroll);
   queue_->setList(table_);
+  player_ = std::make_unique<RowMediaPlayer>(frame(), threadRowMedia(table_));
+  seams_.stopAllAudio = [this] { player_->stopAllAudio(); };
+  seams_.playAudioRow = [this](int row) { player_->playAudioRow(row); };
+  seams_.stopAudioRow = [this](int row) { player_->stopAudioRow(row); };
+  seams_.playVideoRow = [this](int row) { player_->playVideoRow(row); };
+  seams_.resetVideoRow = [this](int row) { player_->resetVideoRow(row); };
 
   emptyText_ = Text::make(kEmptyText, 0, 0, frame().look.fontBold, 16);
   emptyText_->name = "emptyThreadText";
@@ -225,6 +240,8 @@ void MessageThreadScene::loadThread() {
   table_->deleteAllRows();
   rows_.clear();
   queue_->listEmptied();
+  // The rows of clips and the video started before are no longer in the list.
+  player_->listEmptied();
   frame().ads.privateMessagesAdCounter += frame().ads.privateMessagesOpenThreadWorthMessages;
 
   std::vector<ThreadRow> stored;

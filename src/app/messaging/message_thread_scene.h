@@ -22,12 +22,15 @@
 #include <vector>
 
 #include "app/chatrooms/auto_scroll_queue.h"
+#include "app/chatrooms/row_media_player.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/envelope.h"
 #include "app/frame/header_bar.h"
 #include "app/frame/unread_badge.h"
 #include "app/messaging/conversation_params.h"
+#include "app/messaging/thread_header.h"
 #include "app/messaging/thread_row.h"
+#include "app/messaging/thread_row_render.h"
 #include "platform/loop/handle.h"
 #include "platform/net/http_client.h"
 #include "platform/widgets/table_view.h"
@@ -39,15 +42,19 @@ class MessageThreadScene;
 // Where the screen calls the units around its data side. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
 struct MessageThreadSeams {
-  // The list's row render and row touch callbacks (stand-ins: nothing is drawn, taps do nothing).
+  // The list's row render and row touch callbacks (thread_row_render.h, thread_row_touch.h).
   std::function<void(const TableRowRenderEvent&)> renderThreadRow;
   std::function<void(const TableRowTouchEvent&)> onThreadRowTouch;
-  // The header for a new partner (stand-in: the partner's name as the title).
+  // The header for a new partner (thread_header.h).
   std::function<void(const ConversationParams& partner)> setThreadHeader;
-  // The partner's status changed: 0 offline, 1 online, 2 idle (stand-in: nothing).
+  // The partner's status changed: 0 offline, 1 online, 2 idle (the header's dot).
   std::function<void(int state)> recolourStatusDot;
-  // Stops every playing row clip; the list is rebuilt (stand-in: nothing).
+  // Row media (the row media player with the conversation's configuration): stops every playing
+  // clip (the list is rebuilt), and a row's audio and video.
   std::function<void()> stopAllAudio;
+  std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
+  // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
+  std::function<void(const std::string& screen)> adClick;
   // The composer's share of the screen events: will enter (true for a new partner), enter and exit
   // (stand-ins: nothing).
   std::function<void(bool newPartner)> composerWillEnter;
@@ -91,6 +98,9 @@ class MessageThreadScene final : public AppScene {
   void updateThreadUnreadBadge();
   // Appends an ad row when one is due and ready.
   void checkThreadAd();
+  // The back button and back key: closes the advertisement view when it shows, else goes back
+  // (the composer's steps join with the composer).
+  void threadBackAction();
 
   // The list's height: `screen.bottom` - `contentTop` - 40.
   float threadListHeight() const;
@@ -103,14 +113,19 @@ class MessageThreadScene final : public AppScene {
   Text& emptyText() const { return *emptyText_; }
   UnreadBadge& badge() { return *badge_; }
   AutoScrollQueue& autoScroll() { return *queue_; }
+  RowMediaPlayer& player() { return *player_; }
   // The partner (the fields of the parameters that opened it) and its id when it is a whole number.
   const ConversationParams& partner() const { return partner_; }
   std::optional<int64_t> partnerId() const { return partnerId_; }
   int64_t newestShownServerid() const { return newestShown_; }
   const std::vector<std::pair<int64_t, int64_t>>& textHeightQueue() const { return textHeights_; }
   int statusState() const { return statusState_; }
-  // The ThreadRow of a table row, and its store update (the friend request's answer).
+  // The ThreadRow of a table row (a friend request's answer changes it).
   ThreadRow& threadRow(size_t index) { return rows_.at(index); }
+  // Sends one of the screen's other requests (addFriend, removeFriend) to threadRequestListener.
+  void sendRequest(nlohmann::json request) { otherRequests_.sendDataRequest(std::move(request)); }
+  ThreadTouchMarks& touchMarks() { return marks_; }
+  ThreadHeader& partnerHeader() { return partnerHeader_; }
 
  private:
   enum class RequestKind { Send, Other };
@@ -131,7 +146,10 @@ class MessageThreadScene final : public AppScene {
   std::shared_ptr<Text> emptyText_;
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<AutoScrollQueue> queue_;
+  std::unique_ptr<RowMediaPlayer> player_;
 
+  ThreadTouchMarks marks_;
+  ThreadHeader partnerHeader_;
   ConversationParams partner_;
   std::optional<int64_t> partnerId_;
   bool hasPartner_ = false;

@@ -1,18 +1,24 @@
 // The conversation against the stand-in service: demo opens alice's conversation and sees her
 // seeded messages, which the service then holds read; a text demo sends shows at once, reaches
 // alice's client and comes back into demo's store with the poll; alice's answer appears in the
-// open conversation within a poll period.
+// open conversation within a poll period. Demo accepts bob's seeded friend request (they are
+// friends on the service, and after a restart the row reads the answer), and alice's private
+// picture is fetched for its row.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
+#include "app/frame/image_cache.h"
 #include "app/frame/navigation.h"
+#include "app/frame/startup.h"
 #include "app/messaging/message_thread_scene.h"
+#include "app/messaging/thread_row_render.h"
 #include "platform/store/database.h"
 #include "support/live_client.h"
 #include "support/live_launch.h"
@@ -116,6 +122,77 @@ TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
   EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, answer, true); }, kWaitMs));
   EXPECT_EQ(thread->threadRows().back().message, answer);
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u);
+}
+
+// The drawn row of the first message of `type` from the partner, scrolled into view.
+Group* drawnRow(test::LiveClient& client, MessageThreadScene& scene, int type) {
+  const auto& rows = scene.threadRows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].kind != ThreadRowKind::Message || rows[i].messagetype != type || rows[i].userIsSender != 0)
+      continue;
+    TableView& list = scene.threadList();
+    list.setContentOffset(-list.rowTop(static_cast<int>(i)));
+    test::spinUntil([&] { return list.rowGroup(static_cast<int>(i)) != nullptr; }, 1000);
+    (void)client;
+    return list.rowGroup(static_cast<int>(i)).get();
+  }
+  return nullptr;
+}
+
+TEST(ThreadEndToEndTest, DemoAcceptsBobsRequestAndSeesAlicesPrivatePicture) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dir;
+  auto demo = std::make_unique<test::LiveClient>(dir.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(test::launchAs(*demo, "demo", "demo1234"));
+
+  // Alice's private picture: its thumbnail is fetched for the row.
+  MessageThreadScene* thread = openConversation(*demo, "alice");
+  ASSERT_NE(thread, nullptr);
+  Group* picture = drawnRow(*demo, *thread, kPrivatePicture);
+  ASSERT_NE(picture, nullptr);
+  const auto& rows = thread->threadRows();
+  auto it = std::find_if(rows.begin(), rows.end(),
+                         [](const ThreadRow& r) { return r.messagetype == kPrivatePicture; });
+  ASSERT_NE(it, rows.end());
+  const std::string thumb = imageCacheFileName(it->message, "thumb");
+  EXPECT_TRUE(test::spinUntil([&] { return isCached(demo->frame().platform.directories, thumb); }, kWaitMs));
+
+  // bob's request: Accept.
+  thread = openConversation(*demo, "bob");
+  ASSERT_NE(thread, nullptr);
+  Group* request = drawnRow(*demo, *thread, kPrivateFriendRequest);
+  ASSERT_NE(request, nullptr);
+  ASSERT_TRUE(demo->tap(*request, kThreadAcceptButton));
+  auto* status = dynamic_cast<Text*>(findByName(*request, kThreadStatusText));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Request Accepted");
+  auto friends = [&] {
+    auto db = Database::open(service.databasePath());
+    if (!db) return false;
+    auto r =
+        test::queryRows(*db,
+                        "SELECT COUNT(*) AS n FROM relations r JOIN users a ON a.id = r.user_id JOIN users b "
+                        "ON b.id = r.other_id WHERE a.username IN ('demo', 'bob') AND b.username IN ('demo', "
+                        "'bob') AND r.friend_status = 3");
+    return !r.empty() && r[0]["n"] == 2;
+  };
+  EXPECT_TRUE(test::spinUntil(friends, kWaitMs)) << "demo and bob are friends on the service";
+
+  // Quit and start again: the row reads the stored answer.
+  demo.reset();
+  demo = std::make_unique<test::LiveClient>(dir.path().toStdString(), service.baseAddress());
+  demo->host().start();
+  startApp(demo->frame());
+  ASSERT_TRUE(test::spinUntil([&] { return demo->frame().session.launchRequestCompleted == 1; }, kWaitMs));
+  thread = openConversation(*demo, "bob");
+  ASSERT_NE(thread, nullptr);
+  request = drawnRow(*demo, *thread, kPrivateFriendRequest);
+  ASSERT_NE(request, nullptr);
+  status = dynamic_cast<Text*>(findByName(*request, kThreadStatusText));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), "Friend Request Accepted");
+  EXPECT_EQ(findByName(*request, kThreadAcceptButton), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The conversation with alice from records like the stand-in's seed (two texts, a picture, a voice
-// message and a video from her; bob's friend request and message unread): the header with her name
-// and the badge of bob's two messages over the back area, and the list scrolled to its end.
+// message and a video from her; bob's friend request and message unread): the header with her
+// thumbnail, status dot and name and the badge of bob's two messages over the back area, and the
+// bubbles of both sides scrolled to the list's end.
 #include <gtest/gtest.h>
 
 #include "platform/system/json.h"
@@ -20,6 +21,21 @@ TEST_F(ThreadTest, AlicesConversationFromTheSeed) {
   open();
   h.advance(1000);
   EXPECT_TRUE(test::comparePng(h.app().render(), test::goldenPath("messaging/thread_alice.png"), 2, 0.002));
+}
+
+// Bob's conversation: his open friend request (Accept and Decline), one the user sent earlier that
+// bob declined ("Request Cancelled" on the sender's side), an open one of the user's (Cancel), an
+// unknown stored kind drawn as a one-line text, and a wrapped text of the user's.
+TEST_F(ThreadTest, BobsFriendRequestsFromBothSides) {
+  f.look.globalTheme = readJsonFile(std::string(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json").value();
+  poll(json::array(
+      {privateMessage(1, kBob, "Friend Request", 2), privateMessage(2, kBob, "2", 2, 1),
+       privateMessage(3, kBob, "Friend Request", 2, 1), privateMessage(4, kBob, "a later kind", 9),
+       privateMessage(5, kBob, "Sorry, I pressed the wrong button. Could you ask me once more?", 0, 1)}));
+  open(kBob, "bob");
+  h.advance(1000);
+  EXPECT_TRUE(
+      test::comparePng(h.app().render(), test::goldenPath("messaging/thread_bob_requests.png"), 2, 0.002));
 }
 
 }  // namespace
