@@ -22,6 +22,7 @@ std::string chatroomRowMediaText(const RowMediaUpdate& u) {
     case RowMediaEvent::VideoPlaying:
       return "Playing Video";
     case RowMediaEvent::VideoDownloading:
+    case RowMediaEvent::VideoDownloaded:
       return "Downloading Video";
     case RowMediaEvent::VideoStopped:
       return "Video Message (" + total + ")";

@@ -253,6 +253,7 @@ void RowMediaPlayer::downloadEnded(const std::string& file, const HttpResponse& 
     if (list_.oneVideoAtATime && (activeVideo_.row != w.row || activeVideo_.generation != w.generation))
       continue;
     if (found) {
+      redraw(w.row, RowMediaEvent::VideoDownloaded);
       showVideo(w.row, file);
     } else {
       if (activeVideo_.row == w.row && activeVideo_.generation == w.generation) activeVideo_ = {-1, 0};

@@ -49,6 +49,7 @@ enum class RowMediaEvent {
   AudioMissing,      // the service does not have it: the idle look with the "deleted" text
   VideoPlaying,      // a cached video plays at once: highlight shown at once
   VideoDownloading,  // its video is being fetched: highlight fades in
+  VideoDownloaded,   // its fetched video plays now (the chat room keeps its downloading look)
   VideoStopped,      // the player closed, or the row was reset: the idle look
   VideoMissing,      // the service does not have it
 };

@@ -50,6 +50,7 @@ void ProfileViewScene::build(const json& params) {
   Frame& f = frame();
   profileSlide_.cancel();
   uploadsSlide_.cancel();
+  uploadsList_.reset();
   view().removeAll();
   ++builds_;
   builtForThisEntry_ = true;
@@ -87,6 +88,15 @@ void ProfileViewScene::build(const json& params) {
   uploads_->name = "profileUploadsPane";
   uploads_->setPosition(s.left + width, paneTop);
   view().insert(uploads_);
+  ProfileUploadsPane::Hooks hooks;
+  hooks.slideLocked = [this] { return slideLock_ == 1; };
+  hooks.openPicture = [this](const std::string& mediaid) {
+    sceneOpen(frame(), kFullScreenImageScene,
+              ImageViewParams{.imageid = mediaid, .ownerUsername = record_.username});
+  };
+  uploadsList_ =
+      std::make_unique<ProfileUploadsPane>(f, *uploads_, width, s.bottom - paneTop, std::move(hooks));
+  uploadsList_->request(record_.userid);
 }
 
 void ProfileViewScene::willEnter(const json& params) {
@@ -105,13 +115,16 @@ void ProfileViewScene::enter(const json&) {
   visit(frame().screenSlots.globalBackKeyFunction.set([this] { backAction(); }));
 }
 
-void ProfileViewScene::exit(const std::string&) {}
+void ProfileViewScene::exit(const std::string&) {
+  if (uploadsList_) uploadsList_->cancelRequest();
+}
 
 void ProfileViewScene::didExit(const std::string& nextScene) {
   if (nextScene == kFullScreenImageScene) {
     keptForViewer_ = true;
     return;
   }
+  uploadsList_.reset();
   uploads_->removeAll();
   removal_ = frame().platform.loop.after(kRemovalDelayMs, [this] { scenes().removeScene(kName); });
 }

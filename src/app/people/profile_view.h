@@ -16,6 +16,7 @@
 #include "app/frame/header_bar.h"
 #include "app/people/profile_pane.h"
 #include "app/people/profile_record.h"
+#include "app/people/profile_uploads.h"
 #include "app/people/profile_view_params.h"
 
 namespace qv {
@@ -52,6 +53,8 @@ class ProfileViewScene final : public AppScene {
   int builds() const { return builds_; }
   const ProfilePane& profilePane() const { return pane_; }
   const GroupPtr& uploadsPane() const { return uploads_; }
+  // The Uploads pane's list, until the screen is left for anything but the viewer.
+  ProfileUploadsPane* uploads() const { return uploadsList_.get(); }
   SegmentedControl& segments() const { return *segments_; }
 
  private:
@@ -70,6 +73,7 @@ class ProfileViewScene final : public AppScene {
   std::shared_ptr<SegmentedControl> segments_;
   ProfilePane pane_;
   GroupPtr uploads_;
+  std::unique_ptr<ProfileUploadsPane> uploadsList_;
   Pane showing_ = Pane::Profile, target_ = Pane::Profile;
   int slideLock_ = 0;
   int builds_ = 0;

@@ -1,7 +1,8 @@
 // The profile screen against the stand-in service: demo launches, opens bob's profile and accepts
 // his friend request (the service records the friendship and its next userData row for bob says
 // so), removes alice as a friend, and sends carol a friend request and ignores her; the service
-// keeps each change.
+// keeps each change. Then alice's Uploads pane lists what the service lets demo, her friend, see,
+// and a picture tile opens the viewer with its id.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -10,8 +11,11 @@
 
 #include "app/frame/navigation.h"
 #include "app/people/profile_view.h"
+#include "app/people/upload_tile.h"
 #include "platform/store/database.h"
 #include "platform/widgets/scroll_view.h"
+#include "platform/widgets/segmented_control.h"
+#include "platform/widgets/table_view.h"
 #include "support/live_client.h"
 #include "support/live_launch.h"
 #include "support/query_rows.h"
@@ -103,6 +107,38 @@ TEST_F(ProfileEndToEnd, FriendAndIgnoreChangesReachTheService) {
   ASSERT_TRUE(test::spinUntil([&] { return relation(carol, "ignore_status") == 1; }, kWaitMs));
   // The two requests travel side by side; each arrives.
   EXPECT_TRUE(test::spinUntil([&] { return relation(carol, "friend_status") == 1; }, kWaitMs));
+}
+
+TEST_F(ProfileEndToEnd, AlicesUploadsAsHerFriendSeesThemAndAPictureOpensTheViewer) {
+  const int64_t alice = serviceId("alice");
+  json visible =
+      test::queryRows(*serviceDb, "SELECT access_id FROM media WHERE owner = " + std::to_string(alice) +
+                                      " AND privacy IN (1, 2) ORDER BY id DESC");
+  json friendsOnly = test::queryRows(
+      *serviceDb, "SELECT access_id FROM media WHERE owner = " + std::to_string(alice) + " AND privacy = 2");
+  ASSERT_FALSE(friendsOnly.empty()) << "the seed gives alice a friends-only upload";
+
+  ProfileViewScene& s = open(alice);
+  ASSERT_TRUE(test::spinUntil([&] { return s.uploads() && !s.uploads()->spinner(); }, kWaitMs));
+  const auto& items = s.uploads()->items();
+  ASSERT_EQ(items.size(), visible.size());
+  for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(items[k].mediaid, visible[k]["access_id"]) << k;
+
+  // The pane slides in; the first picture tile opens the viewer with its id.
+  s.segments().setActiveSegment(1);
+  s.segmentPressed(1);
+  ASSERT_TRUE(test::spinUntil([&] { return s.showingPane() == ProfileViewScene::Pane::Uploads; }, kWaitMs));
+  int picture = -1;
+  for (size_t k = 0; k < items.size() && picture < 0; ++k)
+    if (items[k].uploadType <= 1) picture = static_cast<int>(k);
+  ASSERT_GE(picture, 0);
+  s.uploads()->list().setContentOffset(-s.uploads()->list().rowTop(picture / 3));
+  Group* tile = s.uploads()->drawnTile(picture);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_TRUE(client->tap(*tile, kUploadTileThumbnail));
+  ASSERT_TRUE(test::spinUntil([&] { return client->currentScreen() == kFullScreenImageScene; }, kWaitMs));
+  EXPECT_EQ(client->frame().navigation.sceneHistory.back().parameters,
+            (json{{"imageid", items[static_cast<size_t>(picture)].mediaid}, {"ownerUsername", "alice"}}));
 }
 
 }  // namespace

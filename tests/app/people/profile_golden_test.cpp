@@ -8,6 +8,7 @@
 #include "app/frame/image_cache.h"
 #include "platform/system/files.h"
 #include "platform/system/json.h"
+#include "platform/widgets/segmented_control.h"
 #include "profile_fixture.h"
 #include "support/harness.h"
 
@@ -15,7 +16,7 @@ namespace qv::app::testing {
 namespace {
 
 // A sky over a green hill with a sun: something to see under the bar.
-void putPicture(test::AppHarness& h, const std::string& id) {
+void putPicture(test::AppHarness& h, const std::string& id, const char* kind = "highResThumb") {
   QImage img(400, 400, QImage::Format_RGB32);
   QPainter p(&img);
   QLinearGradient sky(0, 0, 0, 400);
@@ -28,8 +29,7 @@ void putPicture(test::AppHarness& h, const std::string& id) {
   p.setBrush(QColor(70, 160, 80));
   p.drawEllipse(QPoint(200, 520), 330, 250);
   p.end();
-  ASSERT_TRUE(
-      img.save(QString::fromStdString(h.cachesPath(imageCacheFileName(id, "highResThumb"))), "JPEG", 95));
+  ASSERT_TRUE(img.save(QString::fromStdString(h.cachesPath(imageCacheFileName(id, kind))), "JPEG", 95));
 }
 
 struct ProfileGolden : ProfileTest {
@@ -62,6 +62,22 @@ struct ProfileGolden : ProfileTest {
     return test::comparePng(h.app().render(), test::goldenPath("people/" + name), 2, 0.002);
   }
 };
+
+TEST_F(ProfileGolden, AlicesUploadsPane) {
+  for (const char* id : {"p1", "v1", "p2"}) putPicture(h, id, "thumb");
+  open(2);
+  int i = h.findRequest("openPhotoList");
+  ASSERT_GE(i, 0);
+  h.reply(i, {{"status", 1},
+              {"data", json::array({{{"id", "p1"}, {"uploadType", "1"}, {"recordingDuration", "0"}},
+                                    {{"id", "a1"}, {"uploadType", "2"}, {"recordingDuration", "3"}},
+                                    {{"id", "v1"}, {"uploadType", "3"}, {"recordingDuration", "42"}},
+                                    {{"id", "p2"}, {"uploadType", "0"}, {"recordingDuration", "0"}}})}});
+  Bounds b = profile().segments().contentBounds();
+  h.app().tap(b.xMin + (b.xMax - b.xMin) * 0.75f, (b.yMin + b.yMax) / 2);  // "Uploads (4)"
+  h.advance(200);
+  EXPECT_TRUE(matches("profile_uploads.png"));
+}
 
 TEST_F(ProfileGolden, BobsPictureAndBar) {
   open(3);

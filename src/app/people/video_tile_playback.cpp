@@ -1,0 +1,69 @@
+#include "app/people/video_tile_playback.h"
+
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "app/people/upload_tile.h"
+#include "platform/widgets/spinner.h"
+
+namespace qv::app {
+
+namespace {
+
+void showTile(Group& tile, const RowMediaUpdate& u) {
+  auto* spinner = dynamic_cast<Spinner*>(findByName(tile, kUploadTileVideoSpinner));
+  auto* text = dynamic_cast<Text*>(findByName(tile, kUploadTileLength));
+  const bool playing = u.event == RowMediaEvent::VideoPlaying || u.event == RowMediaEvent::VideoDownloaded;
+  const bool active = playing || u.event == RowMediaEvent::VideoDownloading;
+  if (spinner) {
+    if (active) {
+      spinner->show();
+      spinner->start();
+    } else {
+      spinner->stop();
+      spinner->hide();
+    }
+  }
+  if (!text) return;
+  if (playing)
+    text->setText("Playing");
+  else if (u.event == RowMediaEvent::VideoDownloading)
+    text->setText("Loading");
+  else
+    text->setText("(" + convertRecordingDuration(u.duration) + ")");
+}
+
+RowMediaList tileList(std::function<nlohmann::json*(int)> record, std::function<Group*(int)> drawnTile) {
+  RowMediaList list;
+  list.record = std::move(record);
+  list.redraw = [drawnTile = std::move(drawnTile)](int k, const RowMediaUpdate& u) {
+    if (Group* tile = drawnTile(k)) showTile(*tile, u);
+    return Handle();
+  };
+  list.videoFileEnding = ".mp4";
+  list.oneVideoAtATime = true;
+  return list;
+}
+
+}  // namespace
+
+VideoTilePlayback::VideoTilePlayback(Frame& frame, std::function<nlohmann::json*(int)> record,
+                                     std::function<Group*(int)> drawnTile)
+    : player_(frame, tileList(std::move(record), std::move(drawnTile))) {}
+
+void prepareVideoTile(Frame& frame, Group& tile) {
+  DisplayObject* play = findByName(tile, kUploadTileVideoPlay);
+  if (!play) return;
+  play->setVisible(true);
+  if (findByName(tile, kUploadTileVideoSpinner)) return;
+  Bounds b = play->localBounds();
+  SpinnerOptions o;
+  o.size = b.width() - 1;
+  o.left = play->x() + 0.5f;
+  o.top = play->y() + 0.5f;
+  auto spinner = Spinner::make(frame.platform.loop, o);
+  spinner->name = kUploadTileVideoSpinner;
+  spinner->hide();
+  tile.insert(spinner);
+}
+
+}  // namespace qv::app
