@@ -41,106 +41,115 @@ bool MessageEntryBar::adjustmentActive() const {
   return adjustment_ && adjustment_->active();
 }
 
-GroupPtr MessageEntryBar::barButton(float left, const std::string& icon, float iconSize,
-                                    std::function<void()> action, const std::string& name) {
-  const float top = frame_.look.screen.bottom - kEntryBarHeight;
+GroupPtr entryBarButton(Frame& frame, float left, const std::string& icon, float iconSize,
+                        const std::string& name) {
+  const float top = frame.look.screen.bottom - kEntryBarHeight;
   auto group = Group::make();
   group->name = name;
   auto body = Rect::make(left, top, kEntryBarButtonWidth, kEntryBarHeight);
   body->name = name + "Background";
   body->setFillColor(kButtonRest);
-  Rect* raw = body.get();
-  body->setTouchListener(tapAction(raw, std::move(action), [raw](bool pressed) {
-    raw->setFillColor(pressed ? kButtonPressed : kButtonRest);
-  }));
   group->insert(body);
   auto image =
-      Image::make(frame_.platform.directories, "assets/" + icon, BaseDir::Resources, iconSize, iconSize);
+      Image::make(frame.platform.directories, "assets/" + icon, BaseDir::Resources, iconSize, iconSize);
   image->setPosition(left + kEntryBarButtonWidth / 2, top + kEntryBarHeight / 2);
   group->insert(image);
   return group;
 }
 
-void MessageEntryBar::build() {
-  const ScreenFrame& s = frame_.look.screen;
+EntryBarLook drawEntryBarLook(Frame& frame, Group& into, const EntryBarOptions& options) {
+  const ScreenFrame& s = frame.look.screen;
   const float width = s.right - s.left;
   const float top = s.bottom - kEntryBarHeight;
+  EntryBarLook look;
+  look.bar = Group::make();
+  look.bar->name = "messageEntryBar";
+  into.insert(look.bar);
 
-  bar_ = Group::make();
-  bar_->name = "messageEntryBar";
-  content_.insert(bar_);
+  look.background = Rect::make(s.left, top, width, kEntryBarHeight);
+  look.background->name = "messageEntryBarBackground";
+  look.background->setFillColor(kButtonRest);
+  look.bar->insert(look.background);
 
-  background_ = Rect::make(s.left, top, width, kEntryBarHeight);
-  background_->name = "messageEntryBarBackground";
-  background_->setFillColor(kButtonRest);
+  look.placeholder = Text::makeWrapped(options.placeholder, s.left + options.placeholderLeft, top + 8,
+                                       s.right - 43, frame.look.fontStandard, 16);
+  look.placeholder->name = "messageEntryPlaceholder";
+  look.placeholder->setColor(options.placeholderColor);
+  look.bar->insert(look.placeholder);
+
+  // The media buttons (and the mode toggle of a working bar) move as one group; at rest its right
+  // edge is the screen's.
+  look.mediaGroup = Group::make();
+  look.mediaGroup->name = "messageEntryToggleAndMedia";
+  look.bar->insert(look.mediaGroup);
+  const char* media[][2] = {{"existingMedia.png", "existingMediaButton"},
+                            {"uploadNewAudio.png", "uploadNewAudioButton"},
+                            {"uploadNewImage.png", "uploadNewImageButton"},
+                            {"uploadNewVideo.png", "uploadNewVideoButton"}};
+  float left = s.right - 4 * kEntryBarButtonWidth;
+  for (auto& m : media) {
+    auto button = entryBarButton(frame, left, m[0], kEntryBarIcon, m[1]);
+    look.mediaGroup->insert(button);
+    look.mediaButtons.push_back(button);
+    left += kEntryBarButtonWidth;
+  }
+
+  // The shadow lines above the bar.
+  for (auto [dy, grey] : {std::pair{40.0f, 210}, std::pair{39.0f, 186}}) {
+    auto line = Rect::make(s.left, s.bottom - dy, width, 1);
+    line->setFillColor(rgb(grey, grey, grey));
+    look.bar->insert(line);
+  }
+  return look;
+}
+
+void MessageEntryBar::makeButton(const GroupPtr& button, std::function<void()> action) {
+  auto* body = static_cast<Rect*>(button->children().front().get());
+  body->setTouchListener(tapAction(body, std::move(action), [body](bool pressed) {
+    body->setFillColor(pressed ? kButtonPressed : kButtonRest);
+  }));
+}
+
+void MessageEntryBar::build() {
+  const ScreenFrame& s = frame_.look.screen;
+  EntryBarLook look = drawEntryBarLook(frame_, content_, options_);
+  bar_ = look.bar;
+  background_ = look.background;
   background_->setTouchListener(tapAction(background_.get(), [this] { onBarTap(); }));
-  bar_->insert(background_);
+  placeholder_ = look.placeholder;
+  toggleAndMedia_ = look.mediaGroup;
+  mediaButtons_ = look.mediaButtons;
+  std::function<void()> EntryBarMediaSeams::*actions[] = {
+      &EntryBarMediaSeams::postExistingUpload, &EntryBarMediaSeams::recordAudio,
+      &EntryBarMediaSeams::takePicture, &EntryBarMediaSeams::recordVideo};
+  for (size_t i = 0; i < mediaButtons_.size(); ++i) {
+    auto action = actions[i];
+    makeButton(mediaButtons_[i], [this, action] {
+      if (auto& f = media_.*action) f();
+    });
+  }
 
-  placeholder_ = Text::makeWrapped(options_.placeholder, s.left + options_.placeholderLeft, top + 8,
-                                   s.right - 43, frame_.look.fontStandard, 16);
-  placeholder_->name = "messageEntryPlaceholder";
-  placeholder_->setColor(options_.placeholderColor);
-  bar_->insert(placeholder_);
-
-  // The toggle and the four media buttons move as one group; at rest its right edge is the
-  // screen's.
-  toggleAndMedia_ = Group::make();
-  toggleAndMedia_->name = "messageEntryToggleAndMedia";
-  bar_->insert(toggleAndMedia_);
-  toggle_ = barButton(
-      s.right - 5 * kEntryBarButtonWidth, "cancelButton.png", kEntryBarToggleIcon,
-      [this] { toggleEntryBarMode(); }, "messageEntryModeToggle");
+  toggle_ = entryBarButton(frame_, s.right - 5 * kEntryBarButtonWidth, "cancelButton.png",
+                           kEntryBarToggleIcon, "messageEntryModeToggle");
+  makeButton(toggle_, [this] { toggleEntryBarMode(); });
   toggleIcon_ = std::static_pointer_cast<Image>(toggle_->children().back());
   toggleIcon_->setRotation(kEntryBarToggleTextAngle);
   toggle_->setAlpha(0);
   toggleAndMedia_->insert(toggle_);
-  struct Media {
-    const char* icon;
-    const char* name;
-    std::function<void()> EntryBarMediaSeams::*action;
-  };
-  const Media media[] = {
-      {"existingMedia.png", "existingMediaButton", &EntryBarMediaSeams::postExistingUpload},
-      {"uploadNewAudio.png", "uploadNewAudioButton", &EntryBarMediaSeams::recordAudio},
-      {"uploadNewImage.png", "uploadNewImageButton", &EntryBarMediaSeams::takePicture},
-      {"uploadNewVideo.png", "uploadNewVideoButton", &EntryBarMediaSeams::recordVideo},
-  };
-  float left = s.right - 4 * kEntryBarButtonWidth;
-  for (const Media& m : media) {
-    auto action = m.action;
-    auto button = barButton(
-        left, m.icon, kEntryBarIcon,
-        [this, action] {
-          if (auto& f = media_.*action) f();
-        },
-        m.name);
-    toggleAndMedia_->insert(button);
-    mediaButtons_.push_back(button);
-    left += kEntryBarButtonWidth;
-  }
 
   // The send button waits just beyond the screen's right edge.
-  sendButton_ = barButton(
-      0, "ic_action_send_now.png", kEntryBarIcon,
-      [this] {
-        const std::string text = field_ ? field_->text() : std::string();
-        if (field_) field_->setText("");
-        sendLater(text, false);
-      },
-      "messageEntrySendButton");
+  sendButton_ = entryBarButton(frame_, 0, "ic_action_send_now.png", kEntryBarIcon, "messageEntrySendButton");
+  makeButton(sendButton_, [this] {
+    const std::string text = field_ ? field_->text() : std::string();
+    if (field_) field_->setText("");
+    sendLater(text, false);
+  });
   sendButton_->setX(restingSendLeft());
   sendButton_->setVisible(false);
   bar_->insert(sendButton_);
 
-  // The shadow lines above the bar, in front of it.
-  for (auto [dy, grey] : {std::pair{40.0f, 210}, std::pair{39.0f, 186}}) {
-    auto line = Rect::make(s.left, s.bottom - dy, width, 1);
-    line->setFillColor(rgb(grey, grey, grey));
-    bar_->insert(line);
-  }
-
   // The keyboard line marker, outside the content group: its bottom edge is the keyboard line.
-  marker_ = Rect::make(s.left, s.bottom, width, 1);
+  marker_ = Rect::make(s.left, s.bottom, s.right - s.left, 1);
   marker_->name = "keyboardLineMarker";
   marker_->setReferencePoint(Anchor::TopLeft);
   marker_->setVisible(false);

@@ -84,6 +84,23 @@ struct EntryBarMediaSeams {
   std::function<void()> closeRecordingWindow;
 };
 
+// The bar's look without its behaviour: the white bar, the placeholder, the four media buttons
+// (each a group of its white body and its icon) in the group that slides, and the two shadow
+// lines above it, drawn into `into`. Nothing in it reacts; the sign-in screen's preview shows it
+// as it is.
+struct EntryBarLook {
+  GroupPtr bar;
+  std::shared_ptr<Rect> background;
+  std::shared_ptr<Text> placeholder;
+  GroupPtr mediaGroup;
+  std::vector<GroupPtr> mediaButtons;
+};
+EntryBarLook drawEntryBarLook(Frame& frame, Group& into, const EntryBarOptions& options);
+// One of the bar's buttons: a white body 35 by 38 along the bar's top at `left`, the icon
+// "assets/" + `icon` centred on it.
+GroupPtr entryBarButton(Frame& frame, float left, const std::string& icon, float iconSize,
+                        const std::string& name);
+
 class MessageEntryBar {
  public:
   // Builds the bar into `content` (the group the keyboard moves) and the keyboard line marker into
@@ -138,8 +155,8 @@ class MessageEntryBar {
 
  private:
   friend class KeyboardAdjustment;
-  GroupPtr barButton(float left, const std::string& icon, float iconSize, std::function<void()> action,
-                     const std::string& name);
+  // The pressed look and `action` on a button made by entryBarButton.
+  static void makeButton(const GroupPtr& button, std::function<void()> action);
   void build();
   void onBarTap();
   void onFieldEvent(const TextFieldEvent& e);

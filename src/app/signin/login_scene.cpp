@@ -9,6 +9,7 @@
 #include "app/frame/options.h"
 #include "app/frame/session.h"
 #include "app/frame/touch_blocker.h"
+#include "app/signin/chat_preview.h"
 #include "app/signin/login_button.h"
 #include "app/signin/login_form.h"
 #include "app/signin/registration_wizard.h"
@@ -77,10 +78,12 @@ void LoginScene::createChatPreview() {
   previewLayer_ = Group::make();
   previewLayer_->name = "chatPreviewLayer";
   view().insert(previewLayer_);
+  preview_ = std::make_unique<ChatPreview>(frame(), *previewLayer_);
+  preview_->pollLoginChat();
 }
 
 void LoginScene::stopLoginChatPoll() {
-  // The live chat preview's poll timer stops here.
+  if (preview_) preview_->stopLoginChatPoll();
 }
 
 void LoginScene::createDimmingOverlay() {

@@ -24,6 +24,7 @@ namespace qv::app {
 
 class LoginForm;
 class RegistrationWizard;
+class ChatPreview;
 
 class LoginScene final : public AppScene {
  public:
@@ -49,6 +50,7 @@ class LoginScene final : public AppScene {
   LoginForm* loginForm() const { return form_.get(); }
   RegistrationWizard* registrationForm() const { return wizard_.get(); }
   CursorBlink& cursorBlink() { return blink_; }
+  ChatPreview* chatPreview() const { return preview_.get(); }
 
  private:
   void createHeader();
@@ -67,6 +69,7 @@ class LoginScene final : public AppScene {
   CursorBlink blink_;
   std::optional<SavedLogin> savedLogin_;
   GroupPtr previewLayer_, welcome_, updatePage_, registrationLayer_;
+  std::unique_ptr<ChatPreview> preview_;
   std::unique_ptr<LoginForm> form_;
   std::unique_ptr<RegistrationWizard> wizard_;
   int loginFormShown_ = 0;

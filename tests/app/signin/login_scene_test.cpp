@@ -29,7 +29,7 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
     sceneOpen(f(), "mainScene", nullptr, {.instant = true});
     h.settle();
     seedSession();
-    int requestsBefore = h.http().count();
+    int requestsBefore = h.countRequests("logout");
     int poll = h.findRequest("dataPoll");
     openLogin();
 
@@ -46,10 +46,10 @@ TEST_F(LoginSceneTest, EnteringSignsOutLocallyInEveryCase) {
     EXPECT_TRUE(static_cast<bool>(f().screenSlots.globalBackKeyFunction));
 
     if (completed == 0) {
-      EXPECT_EQ(h.http().count(), requestsBefore) << "no logout before any launch completed";
+      EXPECT_EQ(h.countRequests("logout"), requestsBefore) << "no logout before any launch completed";
     } else {
-      ASSERT_EQ(h.http().count(), requestsBefore + 1);
-      json logout = h.requestJson(h.http().count() - 1);
+      ASSERT_EQ(h.countRequests("logout"), requestsBefore + 1);
+      json logout = h.requestJson(h.findRequest("logout"));
       EXPECT_EQ(logout["subaction"], "logout");
       EXPECT_EQ(logout["action"], "datarequest");
       EXPECT_EQ(logout["userid"], 41) << "the leaving user's credentials";
