@@ -63,6 +63,7 @@ void redrawThreadRowMedia(Group& row, const RowMediaUpdate& u) {
       showIcons(row, false);
       break;
     case RowMediaEvent::VideoPlaying:
+    case RowMediaEvent::VideoDownloaded:
       spin(row, true);
       setText(row, kThreadVideoText, "Playing");
       break;
