@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/chatrooms/chatroom_media.h"
 #include "app/chatrooms/media_capture.h"
 #include "app/chatrooms/voice_recorder.h"
 #include "app/frame/frame.h"
@@ -22,6 +23,26 @@ namespace {
 
 using nlohmann::json;
 
+// The multipart form's stand-in: every upload is a POST the scripted service answers, its form
+// spec kept; the answer is read as the service writes it.
+UploadWire testWire(Frame& frame, std::vector<UploadFormSpec>& forms) {
+  UploadWire wire;
+  wire.send = [&frame, &forms](const UploadFormSpec& spec, CompletionFn done,
+                               ProgressFn progress) -> Result<Handle> {
+    forms.push_back(spec);
+    HttpRequest r;
+    r.method = HttpRequest::Method::Post;
+    r.url = "https://service.test/upload";
+    return frame.platform.http.send(std::move(r), std::move(done), std::move(progress));
+  };
+  wire.read = [](const HttpResponse& r) -> std::optional<UploadAnswer> {
+    json j = json::parse(r.body, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    return UploadAnswer{j.value("status", 0) == 1, j.value("uploadID", ""), j.value("failureReason", "")};
+  };
+  return wire;
+}
+
 struct UploaderFixture {
   test::AppHarness h;
   Frame& frame = h.frame();
@@ -35,19 +56,7 @@ struct UploaderFixture {
   UploaderFixture() {
     h.signIn();
     h.app().stage().scenesLayer()->insert(content);
-    UploadWire wire;
-    wire.send = [this](const UploadFormSpec& spec, CompletionFn done, ProgressFn progress) -> Result<Handle> {
-      forms.push_back(spec);
-      HttpRequest r;
-      r.method = HttpRequest::Method::Post;
-      r.url = "https://service.test/upload";
-      return frame.platform.http.send(std::move(r), std::move(done), std::move(progress));
-    };
-    wire.read = [](const HttpResponse& r) -> std::optional<UploadAnswer> {
-      json j = json::parse(r.body, nullptr, false);
-      if (!j.is_object()) return std::nullopt;
-      return UploadAnswer{j.value("status", 0) == 1, j.value("uploadID", ""), j.value("failureReason", "")};
-    };
+    UploadWire wire = testWire(frame, forms);
     wire.store = [this](const HttpResponse&, int) { ++stored; };
     uploader = std::make_unique<ChatroomUploader>(
         frame, *content, frame.look.screen.bottom - 39, wire,
@@ -195,6 +204,35 @@ TEST(ChatroomUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate)
   f.uploader->uploadChatroomMedia(UploadKind::Audio, 5, {}, 3);
   f.h.advance(2500);
   EXPECT_NEAR(f.uploader->barRight(), left + (right - left) / 2, 0.5f);
+}
+
+TEST(ChatroomMedia, ARecordedClipIsUploadedAsVoiceAndPostedAndTheReopenedWindowSaysRecordNew) {
+  test::AppHarness h;
+  h.signIn();
+  GroupPtr content = Group::make();
+  h.app().stage().scenesLayer()->insert(content);
+  std::vector<UploadFormSpec> forms;
+  std::vector<std::string> posted;
+  int changes = 0;
+  ChatroomMedia media(
+      h.frame(), *content, testWire(h.frame(), forms),
+      {[&](const std::string& m, int type) { posted.push_back(m + " " + std::to_string(type)); },
+       [&] { ++changes; }});
+  media.recordAudio();
+  h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs + 4200);
+  media.window().sendRecording();
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].mediaType, 2);
+  EXPECT_EQ(forms[0].privacyType, kVoiceClipPrivacy);
+  EXPECT_EQ(forms[0].recordingDuration, 5);
+  EXPECT_FALSE(media.recordingWindowOpen());
+  h.advance(1000);
+  media.recordAudio();
+  h.advance(1000);
+  ASSERT_TRUE(h.http().respond(h.http().count() - 1, 200, R"({"status":1,"uploadID":"up7"})"));
+  EXPECT_EQ(posted, std::vector<std::string>{"up7|5 2"});
+  EXPECT_EQ(media.window().text().text(), kRecordNewAudioText);
+  EXPECT_EQ(changes, 3);
 }
 
 }  // namespace
