@@ -11,7 +11,6 @@
 namespace qv::app {
 
 namespace {
-constexpr const char* kPictureFile = "newUploadImage.jpg";
 constexpr const char* kSimulatorVideo = "testVid.mp4";
 }  // namespace
 
@@ -22,7 +21,8 @@ std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int 
   s.privacyType = privacyType;
   switch (kind) {
     case UploadKind::Image:
-      s = {privacyType, 1, 0, dirs.pathFor(kPictureFile, BaseDir::Documents), "image/jpeg", kPictureFile};
+      s = {privacyType,       1, 0, dirs.pathFor(kUploadPictureFile, BaseDir::Documents), "image/jpeg",
+           kUploadPictureFile};
       break;
     case UploadKind::Audio:
       s = {privacyType, 2,

@@ -28,7 +28,8 @@ inline constexpr const char* kUploadBusyText =
 inline constexpr const char* kUploadFailedText =
     "An unrecognized error occured while uploading your file. Please contact QuorvineSupport.";
 inline constexpr const char* kUploadProgressBar = "uploadProgressBar";
-inline constexpr const char* kSendToChatroom = "sendToChatroom";
+// The documents file a picture taken for an upload is written to.
+inline constexpr const char* kUploadPictureFile = "newUploadImage.jpg";
 
 enum class UploadKind { Image, Audio, Video, VideoSimulator };
 

@@ -7,7 +7,6 @@
 namespace qv::app {
 
 namespace {
-constexpr const char* kPictureFile = "newUploadImage.jpg";
 constexpr std::string_view kFileScheme = "file://";
 }  // namespace
 
@@ -20,7 +19,7 @@ void MediaCapture::takePicture() {
     return;
   }
   capture_ = frame_.platform.camera.takePicture(
-      frame_.platform.directories.pathFor(kPictureFile, BaseDir::Documents), [this](bool taken) {
+      frame_.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents), [this](bool taken) {
         if (taken) uploader_.uploadChatroomMedia(UploadKind::Image, privacyType_);
       });
 }
