@@ -22,7 +22,7 @@ ChatroomMedia::ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, Chatr
                  uploader_.uploadChatroomMedia(UploadKind::Audio, kVoiceClipPrivacy, {}, seconds);
                },
                hooks.recordingWindowChanged}),
-      uploader_(frame, parent, frame.look.screen.bottom - 39, std::move(wire),
+      uploader_(frame, parent, {.barTop = frame.look.screen.bottom - 39}, std::move(wire),
                 {std::move(hooks.post),
                  [this] {
                    if (window_.recordingWindowOpen()) window_.setText(kRecordNewAudioText);

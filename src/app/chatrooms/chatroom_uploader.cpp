@@ -15,7 +15,8 @@ constexpr const char* kSimulatorVideo = "testVid.mp4";
 }  // namespace
 
 std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int privacyType,
-                                             const std::string& path, int64_t duration) {
+                                             const std::string& path, int64_t duration,
+                                             const std::string& videoMimeType) {
   Directories& dirs = frame.platform.directories;
   UploadFormSpec s;
   s.privacyType = privacyType;
@@ -30,7 +31,7 @@ std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int 
            "audio/3gp", kAudioRecordingFile};
       break;
     case UploadKind::Video:
-      s = {privacyType, 3, duration, path, "video/mpeg", "newVideoRecording.3gp"};
+      s = {privacyType, 3, duration, path, videoMimeType, "newVideoRecording.3gp"};
       break;
     case UploadKind::VideoSimulator:
       s = {privacyType,    3, duration, dirs.pathFor(kSimulatorVideo, BaseDir::Documents), "video/mpeg",
@@ -41,16 +42,16 @@ std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int 
   return s;
 }
 
-ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, float barTop, UploadWire wire,
-                                   ChatroomUploaderHooks hooks)
-    : frame_(frame), wire_(std::move(wire)), hooks_(std::move(hooks)) {
+ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, ChatroomUploaderOptions options,
+                                   UploadWire wire, ChatroomUploaderHooks hooks)
+    : frame_(frame), options_(std::move(options)), wire_(std::move(wire)), hooks_(std::move(hooks)) {
   const ScreenFrame& s = frame.look.screen;
   bar_ = Rect::make(0, 0, s.right - s.left, kBarHeight);
   bar_->name = kUploadProgressBar;
   bar_->setFillColor(rgb(50, 128, 194));
   // Placed by its right edge: at screen.left it is empty, at screen.right full.
   bar_->setReferencePoint(Anchor::TopRight);
-  bar_->setPosition(s.left, barTop);
+  bar_->setPosition(s.left, options_.barTop);
   bar_->setVisible(false);
   parent.insert(bar_);
 }
@@ -82,7 +83,8 @@ void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, con
     return;
   }
   busy_ = true;
-  std::optional<UploadFormSpec> spec = uploadFormSpec(frame_, kind, privacyType, path, duration);
+  std::optional<UploadFormSpec> spec =
+      uploadFormSpec(frame_, kind, privacyType, path, duration, options_.videoMimeType);
   Result<Handle> sent = spec && wire_.send ? wire_.send(
                                                  *spec, [this](const HttpResponse& r) { ended(r); },
                                                  [this](int64_t s, int64_t t) { progress(s, t); })

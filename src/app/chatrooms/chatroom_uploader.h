@@ -33,6 +33,9 @@ inline constexpr const char* kUploadPictureFile = "newUploadImage.jpg";
 
 enum class UploadKind { Image, Audio, Video, VideoSimulator };
 
+// The MIME type a screen's uploader sends a device video with (the main screen's).
+inline constexpr const char* kChatroomVideoMimeType = "video/mpeg";
+
 // One upload as the form is built from it (the kind table).
 struct UploadFormSpec {
   int privacyType = 1;
@@ -43,7 +46,8 @@ struct UploadFormSpec {
 };
 // The spec of `kind`, or nothing when its file is not there (a video's `path` names it).
 std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int privacyType,
-                                             const std::string& path, int64_t duration);
+                                             const std::string& path, int64_t duration,
+                                             const std::string& videoMimeType = kChatroomVideoMimeType);
 
 // The service's answer as the uploader needs it.
 struct UploadAnswer {
@@ -61,6 +65,12 @@ struct UploadWire {
   std::function<void(const HttpResponse&, int privacyType)> store;
 };
 
+// What differs between the screens' uploaders.
+struct ChatroomUploaderOptions {
+  float barTop = 0;  // the progress bar's top
+  std::string videoMimeType = kChatroomVideoMimeType;
+};
+
 struct ChatroomUploaderHooks {
   // Posts a chat message (the id, or the id "|" duration) of the message type.
   std::function<void(const std::string& message, int messageType)> post;
@@ -73,8 +83,9 @@ class ChatroomUploader {
   static constexpr float kBarHeight = 5;
   static constexpr int64_t kFirstGlideMs = 1000, kProgressGlideMs = 2000;
 
-  // The bar is drawn into `parent` with its top at `barTop`.
-  ChatroomUploader(Frame& frame, Group& parent, float barTop, UploadWire wire, ChatroomUploaderHooks hooks);
+  // The bar is drawn into `parent`.
+  ChatroomUploader(Frame& frame, Group& parent, ChatroomUploaderOptions options, UploadWire wire,
+                   ChatroomUploaderHooks hooks);
   ~ChatroomUploader();
   ChatroomUploader(const ChatroomUploader&) = delete;
   ChatroomUploader& operator=(const ChatroomUploader&) = delete;
@@ -96,6 +107,7 @@ class ChatroomUploader {
   void resetBar();
 
   Frame& frame_;
+  ChatroomUploaderOptions options_;
   UploadWire wire_;
   ChatroomUploaderHooks hooks_;
   std::shared_ptr<Rect> bar_;

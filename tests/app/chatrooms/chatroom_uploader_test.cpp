@@ -59,7 +59,7 @@ struct UploaderFixture {
     UploadWire wire = testWire(frame, forms);
     wire.store = [this](const HttpResponse&, int) { ++stored; };
     uploader = std::make_unique<ChatroomUploader>(
-        frame, *content, frame.look.screen.bottom - 39, wire,
+        frame, *content, ChatroomUploaderOptions{.barTop = frame.look.screen.bottom - 39}, wire,
         ChatroomUploaderHooks{
             [this](const std::string& m, int type) { posted.push_back(m + " " + std::to_string(type)); },
             [this] { ++clipsPosted; }});
