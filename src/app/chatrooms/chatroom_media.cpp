@@ -3,7 +3,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
-#include "app/screen_params.h"
+#include "app/people/upload_manager_params.h"
 
 namespace qv::app {
 

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/frame.h"
+#include "chatroom_screen_fixture.h"
 #include "platform/system/console.h"
 #include "support/app_harness.h"
 #include "support/harness.h"
@@ -149,6 +152,30 @@ TEST(RecordingWindow, StoppingTheRecorderHidesTheWindowAtOnceAndDropsTheClip) {
   EXPECT_EQ(f.text(), kRecordingIdleText);
   f.window->sendRecording();
   EXPECT_TRUE(f.sent.empty());
+}
+
+TEST(RecordingWindow, TheMainScreensAudioButtonBackAndSuspendReachIt) {
+  ChatroomScreenFixture f;
+  f.openWith(nlohmann::json::array(), nlohmann::json::array(), 0);
+  MainScene& s = f.screen();
+  ChatroomMedia& media = s.media();
+  s.entryBar().media().recordAudio();
+  f.h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs);
+  EXPECT_TRUE(media.recordingWindowOpen());
+  EXPECT_TRUE(f.h.media().recorders.made().at(0).recording);
+  // Back closes the window first; the clip is dropped once it is down.
+  s.mainFrame().mainSceneBackAction();
+  EXPECT_FALSE(media.recordingWindowOpen());
+  f.h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs);
+  EXPECT_FALSE(f.h.media().recorders.made().at(0).recording);
+
+  // The frame's stop (suspend, exit) ends a recording at once.
+  s.entryBar().media().recordAudio();
+  f.h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs);
+  ASSERT_TRUE(f.h.media().recorders.made().at(0).recording);
+  f.frame.screenSlots.globalMainScreenStopAudioRecorder();
+  EXPECT_FALSE(f.h.media().recorders.made().at(0).recording);
+  EXPECT_FALSE(media.recordingWindowOpen());
 }
 
 }  // namespace
