@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/chatrooms/chatroom_list.h"
+#include "app/chatrooms/chatroom_media.h"
 #include "app/chatrooms/chatroom_store.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/constants.h"
@@ -111,13 +112,26 @@ void MainScene::create(const json&) {
   list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
   list_->wire(seams_);
 
-  // The entry bar under the list; the recording window and the upload badge join it with the
-  // uploader.
+  // The recording window, then the entry bar under the list, in front of it; the uploader's
+  // progress bar goes over the entry bar, the media buttons and the back action reach the window.
+  media_ = std::make_unique<ChatroomMedia>(
+      frame(), *content_, unjoinedUploadWire(),
+      ChatroomMediaHooks{[this](const std::string& m, int type) { submitChatroomMessage(m, type); },
+                         [this] { mainFrame_->updateHeaderButtons(); }});
   entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
                                                 mainFrame_->entryBarHost([this](const std::string& text) {
                                                   submitChatroomMessage(text, kChatroomText);
                                                 }));
   mainFrame_->attachEntryBar(*entryBar_);
+  media_->uploader().bar().toFront();
+  EntryBarMediaSeams& buttons = entryBar_->media();
+  buttons.postExistingUpload = [this] { media_->postExistingUpload(); };
+  buttons.recordAudio = [this] { media_->recordAudio(); };
+  buttons.takePicture = [this] { media_->takePicture(); };
+  buttons.recordVideo = [this] { media_->recordVideo(); };
+  mainFrame_->seams().recordingWindowOpen = [this] { return media_->recordingWindowOpen(); };
+  mainFrame_->seams().closeRecordingWindow = [this] { media_->closeRecordingWindow(); };
+  own(frame().screenSlots.globalMainScreenStopAudioRecorder.set([this] { media_->stopAudioRecorder(); }));
 
   // The main menu, over everything else.
   mainFrame_->buildMainMenu();

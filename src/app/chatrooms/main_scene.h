@@ -32,6 +32,7 @@ namespace qv::app {
 struct ServiceReply;
 class ChatroomList;
 class MessageEntryBar;
+class ChatroomMedia;
 
 // Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
 // the unit replaces when it is wired in.
@@ -113,6 +114,8 @@ class MainScene final : public AppScene {
   MainSceneFrame& mainFrame() { return *mainFrame_; }
   // The message entry bar and its keyboard handling.
   MessageEntryBar& entryBar() { return *entryBar_; }
+  // The recording window, the uploader with its bar and the captures of the media buttons.
+  ChatroomMedia& media() { return *media_; }
   const std::optional<std::string>& shownChatroom() const { return shownChatroom_; }
   int64_t lastShownChatroomID() const { return lastShownChatroomID_; }
   const FloodPenalty& floodPenalty() const { return penalty_; }
@@ -135,6 +138,7 @@ class MainScene final : public AppScene {
   // The rows' drawing and taps, the auto-scroll queue and its button.
   std::unique_ptr<ChatroomList> list_;
   std::unique_ptr<MessageEntryBar> entryBar_;
+  std::unique_ptr<ChatroomMedia> media_;
 
   std::vector<ChatroomRow> chatroomRows_;
   std::optional<std::string> shownChatroom_;

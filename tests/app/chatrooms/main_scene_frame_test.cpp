@@ -2,6 +2,7 @@
 // and row taps held off around the main menu.
 #include <gtest/gtest.h>
 
+#include "app/chatrooms/message_entry_bar.h"
 #include "chatroom_fixture.h"
 
 namespace qv::app::testing {
@@ -25,8 +26,6 @@ TEST_F(MainSceneFrameTest, TheEventsDrawTheBadgeSetBackAndStopTheRecorderInOrder
   ASSERT_TRUE(f.store.globalDB->exec(
       "INSERT INTO privateMessagesInbox (serverid, userid, readStatus) VALUES (5, 8, 0);"
       "INSERT INTO privateMessages (serverid, userid, readStatus) VALUES (4, 8, 0), (5, 8, 0);"));
-  int recorderStops = 0;
-  Handle recorder = f.screenSlots.globalMainScreenStopAudioRecorder.set([&] { ++recorderStops; });
   h.addScreen("settings");
 
   open();
@@ -39,9 +38,13 @@ TEST_F(MainSceneFrameTest, TheEventsDrawTheBadgeSetBackAndStopTheRecorderInOrder
   f.screenSlots.globalBackKeyFunction();
   EXPECT_FALSE(scene().mainFrame().menu().menuOpen());
 
+  // A recording running when the screen is left stops at once.
+  scene().entryBar().media().recordAudio();
+  h.advance(250);
+  ASSERT_TRUE(h.media().recorders.made().at(0).recording);
   h.scenes().gotoScene("settings");
   h.settle();
-  EXPECT_EQ(recorderStops, 1);
+  EXPECT_FALSE(h.media().recorders.made().at(0).recording);
   EXPECT_FALSE(f.screenSlots.globalBackKeyFunction.isSet());
   // Leaving closes nothing: a menu opened now stays open while away.
   scene().mainFrame().openMainMenu();

@@ -1,0 +1,166 @@
+#include "app/chatrooms/chatroom_uploader.h"
+
+#include <algorithm>
+
+#include "app/chatrooms/voice_recorder.h"
+#include "app/frame/app_transition.h"
+#include "app/frame/envelope.h"
+#include "app/frame/frame.h"
+#include "platform/system/files.h"
+
+namespace qv::app {
+
+namespace {
+constexpr const char* kSimulatorVideo = "testVid.mp4";
+}  // namespace
+
+std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int privacyType,
+                                             const std::string& path, int64_t duration,
+                                             const std::string& videoMimeType) {
+  Directories& dirs = frame.platform.directories;
+  UploadFormSpec s;
+  s.privacyType = privacyType;
+  switch (kind) {
+    case UploadKind::Image:
+      s = {privacyType,       1, 0, dirs.pathFor(kUploadPictureFile, BaseDir::Documents), "image/jpeg",
+           kUploadPictureFile};
+      break;
+    case UploadKind::Audio:
+      s = {privacyType, 2,
+           duration,    dirs.pathFor(kAudioRecordingFile, BaseDir::Documents),
+           "audio/3gp", kAudioRecordingFile};
+      break;
+    case UploadKind::Video:
+      s = {privacyType, 3, duration, path, videoMimeType, "newVideoRecording.3gp"};
+      break;
+    case UploadKind::VideoSimulator:
+      s = {privacyType,    3, duration, dirs.pathFor(kSimulatorVideo, BaseDir::Documents), "video/mpeg",
+           kSimulatorVideo};
+      break;
+  }
+  if (s.filePath.empty() || !files::exists(s.filePath)) return std::nullopt;
+  return s;
+}
+
+ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, ChatroomUploaderOptions options,
+                                   UploadWire wire, ChatroomUploaderHooks hooks)
+    : frame_(frame), options_(std::move(options)), wire_(std::move(wire)), hooks_(std::move(hooks)) {
+  const ScreenFrame& s = frame.look.screen;
+  bar_ = Rect::make(0, 0, s.right - s.left, kBarHeight);
+  bar_->name = kUploadProgressBar;
+  bar_->setFillColor(rgb(50, 128, 194));
+  // Placed by its right edge: at screen.left it is empty, at screen.right full.
+  bar_->setReferencePoint(Anchor::TopRight);
+  bar_->setPosition(s.left, options_.barTop);
+  bar_->setVisible(false);
+  parent.insert(bar_);
+}
+
+ChatroomUploader::~ChatroomUploader() {
+  request_.cancel();
+  glide_.cancel();
+  bar_->removeSelf();
+}
+
+float ChatroomUploader::barRight() const {
+  return bar_->x();
+}
+
+void ChatroomUploader::glideTo(float right, int64_t ms) {
+  glide_ = moveTo(frame_, bar_, {.x = right, .time = ms});
+}
+
+void ChatroomUploader::resetBar() {
+  glide_.cancel();
+  bar_->setX(frame_.look.screen.left);
+  bar_->setVisible(false);
+}
+
+void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path,
+                                           int64_t duration) {
+  if (busy_) {
+    displayServerError(frame_, "uploadMedia", kUploadBusyText);
+    return;
+  }
+  busy_ = true;
+  std::optional<UploadFormSpec> spec =
+      uploadFormSpec(frame_, kind, privacyType, path, duration, options_.videoMimeType);
+  Result<Handle> sent = spec && wire_.send ? wire_.send(
+                                                 *spec, [this](const HttpResponse& r) { ended(r); },
+                                                 [this](int64_t s, int64_t t) { progress(s, t); })
+                                           : Result<Handle>(Error{-1, "the file cannot be read"});
+  if (!sent) {
+    frame_.platform.console("uploadMedia: the file cannot be sent");
+    fail();
+    return;
+  }
+  request_ = std::move(*sent);
+  mediaType_ = spec->mediaType;
+  privacyType_ = privacyType;
+  duration_ = spec->recordingDuration;
+  bytesSent_ = 0;
+  startMs_ = frame_.platform.loop.nowMs();
+  const ScreenFrame& s = frame_.look.screen;
+  bar_->setX(s.left);
+  bar_->setVisible(true);
+  const int64_t size = std::max<int64_t>(0, files::size(spec->filePath));
+  const std::optional<double> rate = frame_.uploads.globalUploadRate;
+  if (rate && *rate > 0 && size > 0)
+    glideTo(s.right, static_cast<int64_t>(static_cast<double>(size) / *rate * 1000));
+  else
+    glideTo(s.left + 0.05f * s.right, kFirstGlideMs);
+}
+
+void ChatroomUploader::progress(int64_t sent, int64_t total) {
+  if (total <= 0) return;  // nothing known to plan from
+  bytesSent_ = sent;
+  const double t = static_cast<double>(frame_.platform.loop.nowMs() - startMs_) / 1000;
+  if (t <= 1 || sent <= 0) return;
+  const double rate = static_cast<double>(sent) / t;
+  frame_.uploads.globalUploadRate = rate;
+  const ScreenFrame& s = frame_.look.screen;
+  // Where the upload should stand about a second from now.
+  const float target = std::min(
+      s.right,
+      s.left + s.right * static_cast<float>((static_cast<double>(sent) + rate) / static_cast<double>(total)));
+  bar_->setVisible(true);
+  glideTo(target, kProgressGlideMs);
+}
+
+void ChatroomUploader::fail() {
+  resetBar();
+  busy_ = false;
+  displayServerError(frame_, "uploadMedia", kUploadFailedText);
+}
+
+void ChatroomUploader::ended(const HttpResponse& response) {
+  request_.release();
+  if (response.networkError) {
+    frame_.platform.console("uploadMedia network error: " + response.errorReason);
+    fail();
+    return;
+  }
+  const double t = static_cast<double>(frame_.platform.loop.nowMs() - startMs_) / 1000;
+  if (t > 0 && bytesSent_ > 0) frame_.uploads.globalUploadRate = static_cast<double>(bytesSent_) / t;
+  resetBar();
+  std::optional<UploadAnswer> answer = wire_.read ? wire_.read(response) : std::nullopt;
+  busy_ = false;
+  if (!answer) {
+    displayServerError(frame_, "uploadMedia", kUploadFailedText);
+    return;
+  }
+  if (!answer->stored) {
+    displayServerError(frame_, "uploadMedia", answer->failureReason);
+    return;
+  }
+  if (wire_.store) wire_.store(response, privacyType_);
+  if (!hooks_.post) return;
+  if (mediaType_ == 1) {
+    hooks_.post(answer->uploadID, 1);
+    return;
+  }
+  hooks_.post(answer->uploadID + "|" + std::to_string(duration_), mediaType_);
+  if (mediaType_ == 2 && hooks_.clipPosted) hooks_.clipPosted();
+}
+
+}  // namespace qv::app

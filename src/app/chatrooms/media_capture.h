@@ -1,0 +1,35 @@
+#pragma once
+// The media buttons' captures of a screen that posts media (the main screen, the conversation):
+// a picture taken with the camera into "newUploadImage.jpg", a video recorded at the low quality
+// for at most 300 s, both handed to the screen's uploader; in the simulator the camera is skipped
+// (the existing picture, or the simulator's test video of 1 s). A capture that is cancelled
+// uploads nothing. The video button refuses at once while an upload runs; the picture button
+// only when the picture is taken (the uploader's busy alert).
+#include <cstdint>
+#include <string>
+
+#include "app/chatrooms/chatroom_uploader.h"
+#include "platform/loop/handle.h"
+
+namespace qv::app {
+
+class Frame;
+
+inline constexpr int kVideoCaptureSeconds = 300;
+
+class MediaCapture {
+ public:
+  // `privacyType` is the screen's privacy for pictures and videos.
+  MediaCapture(Frame& frame, ChatroomUploader& uploader, int privacyType = 1);
+
+  void takePicture();
+  void recordVideo();
+
+ private:
+  Frame& frame_;
+  ChatroomUploader& uploader_;
+  int privacyType_;
+  Handle capture_;
+};
+
+}  // namespace qv::app
