@@ -7,6 +7,7 @@
 #include "app/frame/launch_scene.h"
 #include "app/messaging/inbox_scene.h"
 #include "app/messaging/message_thread_scene.h"
+#include "app/people/profile_manager_scene.h"
 #include "app/people/profile_view.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/people/user_grid_scene.h"
@@ -35,6 +36,7 @@ void registerScreens(Frame& frame) {
   registerScreen<UploadManagerScene>(frame);
   registerScreen<MessageThreadScene>(frame);
   registerScreen<UserListScene>(frame);
+  registerScreen<ProfileManagerScene>(frame);
 }
 
 }  // namespace qv::app

@@ -41,6 +41,10 @@ DataRequestSender::DataRequestSender(Frame& frame, Listener listener)
 DataRequestSender::~DataRequestSender() = default;
 
 void DataRequestSender::sendDataRequest(json request) {
+  sendDataRequest(std::move(request), nullptr);
+}
+
+void DataRequestSender::sendDataRequest(json request, Listener listener) {
   auto setOrDrop = [&request](const char* key, const json& value) {
     if (value.is_null())
       request.erase(key);
@@ -51,17 +55,17 @@ void DataRequestSender::sendDataRequest(json request) {
   setOrDrop("userid", frame_.session.globalUser.userid);
   setOrDrop("token", frame_.session.globalUser.token);
   request["action"] = "datarequest";
-  post(std::move(request));
+  post(std::move(request), std::nullopt, std::move(listener));
 }
 
-void DataRequestSender::post(json request, const std::optional<std::string>& address) {
+void DataRequestSender::post(json request, const std::optional<std::string>& address, Listener listener) {
   uint64_t id = next_++;
   Handle h = postEnvelope(
       frame_, request,
-      [this, id](const HttpResponse& r) {
-        inFlight_.erase(id);
+      [this, id, own = std::move(listener)](const HttpResponse& r) {
         // The listener may end this sender's owner; run a copy and touch nothing after it.
-        auto fn = listener_;
+        auto fn = own ? own : listener_;
+        inFlight_.erase(id);
         if (fn) fn(r);
       },
       address);

@@ -58,10 +58,14 @@ class DataRequestSender {
   // "datarequest", posts the envelope, and returns at once. Nothing is queued, resent or
   // cancelled; several requests may be in flight.
   void sendDataRequest(nlohmann::json request);
+  // The same, with the reply going to `listener` instead of the sender's own (a request that must
+  // outlive the screen that sent it goes on the frame's sender this way).
+  void sendDataRequest(nlohmann::json request, Listener listener);
   // Posts the envelope of `request` as it stands (for the requests that are no "datarequest",
   // such as the login) to the data endpoint, or to `address` when one is given; the reply goes to
   // the same listener.
-  void post(nlohmann::json request, const std::optional<std::string>& address = std::nullopt);
+  void post(nlohmann::json request, const std::optional<std::string>& address = std::nullopt,
+            Listener listener = nullptr);
   // Cancels every request in flight: none of them calls back.
   void cancelAll() { inFlight_.clear(); }
   // Requests sent and not yet answered.

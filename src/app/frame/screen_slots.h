@@ -17,6 +17,8 @@ struct ScreenSlots {
   Slot<> globalMainScreenStopAudioRecorder;
   Slot<> globalMessageThreadStopAudioRecorder;
   Slot<const nlohmann::json&> globalUploadsManagerUploadComplete;
+  // The service answered the latest profile location save (`profileLocation` holds its text).
+  Slot<> globalProfileManagerLocationSaved;
   // The showing screen's back action (the "back" key), set per visit.
   Slot<> globalBackKeyFunction;
 };

@@ -30,6 +30,8 @@ struct SessionState {
   int alwaysLaunchLoginScreenProcessed = 0;
   int launchedFromNotification = 0;
   int64_t serverTimeDifference = 0;  // seconds, local clock minus the service's
+  // Profile location saves sent in this run; only the reply of the latest one is taken.
+  uint64_t profileLocationSaves = 0;
 };
 
 // Ends the session on this device: stops the poll, resets the cursors and the user, deletes the
