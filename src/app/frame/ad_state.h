@@ -26,9 +26,4 @@ struct DisplayAdResult {
   float height = 0;
 };
 
-// The uploads' shared state.
-struct UploadState {
-  std::optional<double> globalUploadRate;  // bytes per second of the last in-screen upload
-};
-
 }  // namespace qv::app

@@ -23,6 +23,7 @@
 #include "app/frame/platform.h"
 #include "app/frame/screen_slots.h"
 #include "app/frame/session.h"
+#include "app/frame/upload_media.h"
 #include "platform/loop/handle.h"
 
 namespace qv::app {
@@ -52,7 +53,7 @@ class Frame {
   ImageDownloadState imageDownloadState;   // image_queue.h
   LoadingIndicatorState loadingIndicator;  // loading_indicator.h
   AdState ads;                             // ad_state.h
-  UploadState uploads;                     // ad_state.h
+  UploadState uploads;                     // upload_media.h
   NavigationState navigation;              // navigation.h
   ScreenSlots screenSlots;                 // screen_slots.h
   // The open report dialog in the overlay layer, or null (report_dialog.h).
