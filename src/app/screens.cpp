@@ -11,6 +11,7 @@
 #include "app/people/profile_view.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/people/user_grid_scene.h"
+#include "app/people/user_search_scene.h"
 #include "app/signin/color_picker_scene.h"
 #include "app/signin/color_settings_scene.h"
 #include "app/signin/debug_settings_scene.h"
@@ -37,6 +38,7 @@ void registerScreens(Frame& frame) {
   registerScreen<MessageThreadScene>(frame);
   registerScreen<UserListScene>(frame);
   registerScreen<ProfileManagerScene>(frame);
+  registerScreen<UserSearchScene>(frame);
 }
 
 }  // namespace qv::app

@@ -77,6 +77,7 @@ Frame::~Frame() {
   // Listeners first, so that nothing reaches a half-destroyed frame.
   registrations_.cancelAll();
   disableGlobalPoll(*this);
+  userSearchRequest.reset();
   requests_.reset();
 }
 

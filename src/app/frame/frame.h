@@ -58,6 +58,9 @@ class Frame {
   ScreenSlots screenSlots;                 // screen_slots.h
   // The open report dialog in the overlay layer, or null (report_dialog.h).
   std::unique_ptr<ReportDialog> reportDialog;
+  // The user search's request in flight, or null: it outlives the search screen, whose answer
+  // still opens the user grid after the screen has gone (people/user_search_request.h).
+  std::unique_ptr<DataRequestSender> userSearchRequest;
 
   // --- calls into units that fill them in (the poll, the store); until then they do nothing
   struct Hooks {

@@ -341,4 +341,18 @@ bool writeDatabase(Frame& frame, const json& list, int fromPoll) {
   return true;
 }
 
+bool writeUserDataRecords(Frame& frame, const json& records) {
+  if (!frame.store.globalDB) return false;
+  if (!records.is_array()) return true;
+  Writer writer(frame, *frame.store.globalDB, false);
+  if (!writer.entry("userData", records)) {
+    frame.platform.console("local store: the users could not be written: " + writer.error().message);
+    return false;
+  }
+  if (writer.skipped() > 0)
+    frame.platform.console("local store: " + std::to_string(writer.skipped()) +
+                           " records could not be stored and were skipped");
+  return true;
+}
+
 }  // namespace qv::app

@@ -18,4 +18,10 @@ class Frame;
 // there is no memory database to write into), so that a caller can keep its own cursors.
 bool writeDatabase(Frame& frame, const nlohmann::json& list, int fromPoll = 0);
 
+// Writes a list of `userData` records by the same rule, inside a transaction the caller has begun
+// on the memory database (the user search writes its results and their users in one). A record
+// that cannot be stored is skipped; false when the write failed as a whole (the caller then rolls
+// back).
+bool writeUserDataRecords(Frame& frame, const nlohmann::json& records);
+
 }  // namespace qv::app

@@ -28,6 +28,8 @@ inline constexpr const char* kMinAgeSliderName = "minAgeSlider";
 inline constexpr const char* kMaxAgeSliderName = "maxAgeSlider";
 inline constexpr const char* kMinAgeTextName = "minAgeText";
 inline constexpr const char* kMaxAgeTextName = "maxAgeText";
+// The button that applies the controls (the panel's "Apply", the search pane's "Search").
+inline constexpr const char* kFilterParametersApplyButton = "filterParametersApplyButton";
 
 class FilterControls {
  public:

@@ -23,7 +23,6 @@ inline constexpr const char* kFilterPanelName = "filterPanel";
 inline constexpr const char* kFilterPanelBox = "filterPanelBox";
 inline constexpr const char* kFilterPanelBlocker = "filterPanelBlocker";
 inline constexpr const char* kFilterParametersCancelButton = "filterParametersCancelButton";
-inline constexpr const char* kFilterParametersApplyButton = "filterParametersApplyButton";
 
 class UserFilterPanel {
  public:
