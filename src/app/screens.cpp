@@ -35,7 +35,6 @@ void registerScreens(Frame& frame) {
   registerScreen<MessageThreadScene>(frame);
   registerScreen<ProfileViewScene>(frame);
   registerScreen<UploadManagerScene>(frame);
-  registerScreen<MessageThreadScene>(frame);
   registerScreen<UserListScene>(frame);
   registerScreen<ProfileManagerScene>(frame);
   registerScreen<UserSearchScene>(frame);

@@ -3,14 +3,33 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
+#include "app/frame/upload_media_form.h"
 #include "app/people/upload_manager_params.h"
 
 namespace qv::app {
 
-UploadWire unjoinedUploadWire() {
+UploadWire mediaUploadWire(Frame& frame) {
   UploadWire w;
-  w.send = [](const UploadFormSpec&, CompletionFn, ProgressFn) -> Result<Handle> {
-    return Error{-1, "uploads are not joined to the media upload yet"};
+  w.send = [&frame](const UploadFormSpec& spec, CompletionFn done, ProgressFn progress) -> Result<Handle> {
+    UploadMediaForm form{.privacyType = spec.privacyType,
+                         .mediaType = spec.mediaType,
+                         .recordingDuration = spec.recordingDuration};
+    if (spec.mediaType == 3) {
+      form.videoPath = spec.filePath;
+      form.videoMimeType = spec.mimeType;
+    }
+    auto body = form.build(frame);
+    if (!body) return body.error();
+    return postUploadMediaForm(frame, *body, std::move(done), std::move(progress));
+  };
+  w.read = [](const HttpResponse& r) -> std::optional<UploadAnswer> {
+    auto reply = UploadReply::of(r);
+    if (!reply) return std::nullopt;
+    return UploadAnswer{reply->stored, reply->uploadID, reply->failureReason};
+  };
+  w.store = [&frame](const HttpResponse& r, int privacyType) {
+    if (auto reply = UploadReply::of(r); reply && reply->stored)
+      storeUploadedMedia(frame, *reply, privacyType);
   };
   return w;
 }

@@ -27,9 +27,9 @@ struct ChatroomMediaHooks {
   std::function<void()> recordingWindowChanged;
 };
 
-// The uploader's wire until the media upload's form is joined to it: every upload fails as a
-// file that cannot be sent.
-UploadWire unjoinedUploadWire();
+// The uploader's wire: the one media upload form (UploadMediaForm) posted to the data endpoint, its
+// answer read as UploadReply and a stored upload written into `userUploads`.
+UploadWire mediaUploadWire(Frame& frame);
 
 class ChatroomMedia {
  public:

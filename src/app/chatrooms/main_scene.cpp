@@ -115,7 +115,7 @@ void MainScene::create(const json&) {
   // The recording window, then the entry bar under the list, in front of it; the uploader's
   // progress bar goes over the entry bar, the media buttons and the back action reach the window.
   media_ = std::make_unique<ChatroomMedia>(
-      frame(), *content_, unjoinedUploadWire(),
+      frame(), *content_, mediaUploadWire(frame()),
       ChatroomMediaHooks{[this](const std::string& m, int type) { submitChatroomMessage(m, type); },
                          [this] { mainFrame_->updateHeaderButtons(); }});
   entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
