@@ -27,6 +27,7 @@
 
 namespace qv::app {
 
+class Advertising;
 class DataRequestSender;
 class ReportDialog;
 
@@ -57,6 +58,8 @@ class Frame {
   ScreenSlots screenSlots;                 // screen_slots.h
   // The open report dialog in the overlay layer, or null (report_dialog.h).
   std::unique_ptr<ReportDialog> reportDialog;
+  // The current advertisement and the browser user agent (advertising.h); fills the ad hooks.
+  std::unique_ptr<Advertising> advertising;
 
   // --- calls into units that fill them in (the poll, the store); until then they do nothing
   struct Hooks {
