@@ -32,7 +32,8 @@ struct AdState {
 struct DisplayAdResult {
   int status = 0;
   std::string filename;
-  float width = 0, height = 0;
+  float height = 0;
+  float width = 0;
 };
 
 // The uploads' shared state.

@@ -91,10 +91,15 @@ void Advertising::checkAdNetworkListener(const HttpResponse& response) {
   auto reply = ServiceReply::of(response);
   // No reply, or one without the ad's id, is a network error: nothing changes, nothing is armed.
   if (!reply || reply->at("adID").is_null()) return;
-  auto picture = decodeImage(f.platform.directories.pathFor(f.ads.adImageFile, BaseDir::Caches));
-  if (!picture) return;
-  Size size = imageSize(*picture);
-  if (size.width <= 0 || size.height <= 0) return;
+  // The rows need the picture's size: a cached file that does not decode is dropped with the ad,
+  // so that the next answer for it downloads it again.
+  const std::string path = f.platform.directories.pathFor(f.ads.adImageFile, BaseDir::Caches);
+  auto picture = decodeImage(path);
+  Size size = picture ? imageSize(*picture) : Size{};
+  if (size.width <= 0 || size.height <= 0) {
+    files::remove(path);
+    return;
+  }
   f.ads.adWidth = f.look.screen.right;
   f.ads.adHeight = size.height * f.ads.adWidth / size.width;
   f.ads.adID = reply->at("adID");
@@ -118,7 +123,7 @@ DisplayAdResult Advertising::displayAd() {
   sendDataRequest(
       f,
       {{"subaction", "adView"}, {"adID", f.ads.adID}, {"viewedScene", f.platform.scenes.currentSceneName()}});
-  return {1, f.ads.adImageFile, f.ads.adWidth, f.ads.adHeight};
+  return {1, f.ads.adImageFile, f.ads.adHeight, f.ads.adWidth};
 }
 
 void Advertising::adClick(const std::string& sceneName) {

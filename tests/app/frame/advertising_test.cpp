@@ -147,7 +147,14 @@ TEST_F(AdvertisingTest, FailuresDropTheAdOrRetryAsTheyShould) {
   answerCheck({{"status", 1}, {"refreshTime", 0}, {"adID", 4}});
   EXPECT_EQ(f.ads.adReady, 1);
   h.advance(5000);
-  EXPECT_GE(pending("/getAd"), 0);
+  ASSERT_GE(pending("/getAd"), 0);
+
+  // A cached image that does not decode: the check keeps the previous ad and drops the file.
+  test::putInCache(h.directories(), "742.png", "not a picture");
+  answerAd();
+  answerCheck({{"status", 1}, {"refreshTime", 60}, {"adID", 5}});
+  EXPECT_EQ(f.ads.adID, 4);
+  EXPECT_FALSE(files::exists(cached("742.png")));
 }
 
 TEST_F(AdvertisingTest, AClickSlidesTheViewInOnceAndClosingSlidesItOut) {
