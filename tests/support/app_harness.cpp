@@ -55,15 +55,32 @@ AppHarness::AppHarness(HttpClient& network, const std::string& serviceBase, cons
   dirs_.setCaches(root + "/caches");
   dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = serviceBase;
+  settings_.adHost = kAdHost;
   settings_.deviceProfile = profile.deviceKind;
   device_ = std::make_unique<Device>(profile, root + "/documents/deviceId.txt");
   credentials_ = std::make_unique<CredentialsStore>(root + "/documents/credentials");
   media_ = std::make_unique<ScriptedMedia>(app_.loop());
-  platform_.reset(new app::Platform{
-      app_.host(), app_.loop(), app_.stage(), app_.transitions(), app_.scenes(), *native_, network, settings_,
-      *device_, *credentials_, dirs_, notifications_, sound_, vibrator_, app_.host().webViews(),
-      [](const std::string& line) { consoleLine(line); }, media_->clips, media_->video, media_->recorders,
-      media_->camera, media_->photos});
+  platform_.reset(new app::Platform{app_.host(),
+                                    app_.loop(),
+                                    app_.stage(),
+                                    app_.transitions(),
+                                    app_.scenes(),
+                                    *native_,
+                                    network,
+                                    settings_,
+                                    *device_,
+                                    *credentials_,
+                                    dirs_,
+                                    notifications_,
+                                    sound_,
+                                    vibrator_,
+                                    app_.host().webViews(),
+                                    [](const std::string& line) { consoleLine(line); },
+                                    media_->clips,
+                                    media_->video,
+                                    media_->recorders,
+                                    media_->camera,
+                                    media_->photos});
   frame_ = std::make_unique<app::Frame>(*platform_);
 }
 

@@ -43,6 +43,8 @@ class AppHarness {
  public:
   // The service address the frame's endpoints are built on.
   static constexpr const char* kService = "https://service.test";
+  // The ad network's host (the scripted client answers it like any other).
+  static constexpr const char* kAdHost = "https://ads.test";
 
   explicit AppHarness(const DeviceProfile& profile = DeviceProfile{});
   // The same app on another HttpClient and service address: the real client against the stand-in

@@ -16,6 +16,7 @@ LiveClient::LiveClient(const std::string& root, const std::string& service) {
   dirs_.setCaches(root + "/caches");
   dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = service;
+  settings_.adHost = service;  // the stand-in service is the ad network too
   runtime_ = std::make_unique<app::Runtime>(
       *host_, settings_, dirs_,
       app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials", false});

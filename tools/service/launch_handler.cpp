@@ -33,9 +33,10 @@ json commonLaunchData(Context& ctx) {
             {"gender", sex == 1 ? "M" : "F"},
             {"zip", ""},
             {"uip", "127.0.0.1"},
-            {"apid", ""}}},
+            {"apid", "quorvine-standin"}}},
+          // Ads are live: the client asks this service's own ad network stand-in for them.
           {"adSettings",
-           {{"liveAds", 0},
+           {{"liveAds", 1},
             {"chatroomMessageLimit", 100},
             {"privateMessageLimit", 100},
             {"privateMessagesThreadValue", 1}}}};

@@ -26,6 +26,7 @@ ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
                                     [this] { button_.releaseFocus(); }}),
       player_(frame, chatroomRowMedia(frame, list)) {
   queue_.setList(list);
+  ctx_.seams.adClick = [&frame](const std::string& sceneName) { frame.hooks.adClick(sceneName); };
   connectPlayer();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/frame/advertising.h"
 #include "app/frame/data_poll.h"
 #include "app/frame/envelope.h"
 #include "app/frame/memory_to_file.h"
@@ -71,11 +72,17 @@ Frame::Frame(Platform& p)
   hooks.dumpMemoryToFile = [this](int onlyInbox) { (void)app::dumpMemoryToFile(*this, onlyInbox); };
   hooks.enableGlobalPoll = [this] { enableGlobalPoll(*this); };
   hooks.disableGlobalPoll = [this] { disableGlobalPoll(*this); };
+  advertising = std::make_unique<Advertising>(*this);
+  hooks.requestAd = [this] { advertising->requestAd(); };
+  hooks.displayAd = [this] { return advertising->displayAd(); };
+  hooks.adClick = [this](const std::string& sceneName) { advertising->adClick(sceneName); };
+  hooks.closeAdClickView = [this] { advertising->closeAdClickView(); };
 }
 
 Frame::~Frame() {
   // Listeners first, so that nothing reaches a half-destroyed frame.
   registrations_.cancelAll();
+  advertising.reset();
   disableGlobalPoll(*this);
   userSearchRequest.reset();
   requests_.reset();

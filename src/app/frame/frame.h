@@ -28,6 +28,7 @@
 
 namespace qv::app {
 
+class Advertising;
 class DataRequestSender;
 class ReportDialog;
 
@@ -61,6 +62,8 @@ class Frame {
   // The user search's request in flight, or null: it outlives the search screen, whose answer
   // still opens the user grid after the screen has gone (people/user_search_request.h).
   std::unique_ptr<DataRequestSender> userSearchRequest;
+  // The current advertisement and the browser user agent (advertising.h); fills the ad hooks.
+  std::unique_ptr<Advertising> advertising;
 
   // --- calls into units that fill them in (the poll, the store); until then they do nothing
   struct Hooks {

@@ -1,5 +1,6 @@
 #include "app/frame/startup.h"
 
+#include "app/frame/advertising.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
@@ -40,7 +41,8 @@ void startApp(Frame& frame) {
 
   readKeyboardHeight(frame);
 
-  // The advertisement state and the browser user agent are set up here once they exist.
+  // The browser user agent the ad network wants: from its file, or captured once.
+  frame.advertising->loadUserAgent();
 
   openDirectly(frame, kLaunchScene, startLaunchParams(frame));
 }

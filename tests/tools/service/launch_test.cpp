@@ -58,6 +58,8 @@ TEST_F(LaunchTest, ChatroomListModeGivesRoomsFirstAndMessagesSecond) {
                                    {"chatroomMessageLimit", Kind::Number},
                                    {"privateMessageLimit", Kind::Number},
                                    {"privateMessagesThreadValue", Kind::Number}});
+  EXPECT_EQ(data["adSettings"]["liveAds"], 1);
+  EXPECT_EQ(data["mmData"]["apid"], "quorvine-standin");
   EXPECT_FALSE(data.contains("privateMessages"));
 
   std::vector<std::string> rooms;
