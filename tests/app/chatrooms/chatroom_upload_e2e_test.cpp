@@ -1,0 +1,83 @@
+// A picture posted into a room against the stand-in service: demo's picture goes up as the one
+// media upload form, the service's answer is written into demo's library, and the room's picture
+// message that names it comes back through the poll into demo's store and alice's list.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+
+#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/chatroom_uploader.h"
+#include "app/frame/image_cache.h"
+#include "app/frame/image_test_support.h"
+#include "live_room.h"
+#include "platform/system/files.h"
+
+namespace qv::app {
+namespace {
+
+// Whether the room's rows hold a picture message of `id` that the service stored.
+bool showsPicture(const MainScene& scene, const std::string& id) {
+  const auto& rows = scene.chatroomRows();
+  return std::any_of(rows.begin(), rows.end(), [&](const ChatroomRow& r) {
+    return r.kind == ChatroomRowKind::Message && r.messagetype == kChatroomPicture && r.serverid > 0 &&
+           r.message == id;
+  });
+}
+
+// Whether the room's store holds a picture message of `id` as the service stored it.
+bool storedPicture(Frame& f, const std::string& id) {
+  auto st = f.store.globalDB->prepare(
+      "SELECT COUNT(*) FROM chatroomMessages WHERE message = ? AND messagetype = 1 AND serverid > 0");
+  if (!st) return false;
+  auto q = st->query();
+  q.bind(1, id);
+  auto row = q.step();
+  return row && *row && q.int64(0) > 0;
+}
+
+// The access id of the library's newest upload.
+std::string newestUpload(Frame& f) {
+  auto st = f.store.globalDB->prepare("SELECT accessid FROM userUploads ORDER BY serverid DESC LIMIT 1");
+  auto q = st->query();
+  auto row = q.step();
+  return row && *row ? q.text(0) : std::string();
+}
+
+TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  QTemporaryDir dirA, dirB;
+  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
+  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
+  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
+  ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
+  MainScene* demoRoom = enterRoom(demo, "General Chat");
+  MainScene* aliceRoom = enterRoom(alice, "General Chat");
+  ASSERT_NE(demoRoom, nullptr);
+  ASSERT_NE(aliceRoom, nullptr);
+
+  Frame& f = demo.frame();
+  const std::string before = newestUpload(f);
+  ASSERT_TRUE(files::write(f.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents),
+                           test::jpegBytes(120, 90, QColor(200, 80, 40)))
+                  .ok());
+  ChatroomUploader& uploader = demoRoom->media().uploader();
+  uploader.uploadChatroomMedia(UploadKind::Image, 1);
+  ASSERT_TRUE(uploader.busy());
+  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, kWaitMs)) << "the upload was answered";
+  EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
+  const std::string id = newestUpload(f);
+  ASSERT_NE(id, before) << "the library holds the new upload";
+  EXPECT_TRUE(isValidMediaId(id));
+
+  EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, kWaitMs))
+      << "the picture message came back from the service into demo's store";
+  EXPECT_TRUE(test::spinUntil([&] { return showsPicture(*aliceRoom, id); }, kWaitMs))
+      << "alice sees the picture message";
+}
+
+}  // namespace
+}  // namespace qv::app
