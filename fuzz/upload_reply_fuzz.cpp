@@ -1,14 +1,18 @@
-// Upload replies from outside, into the media upload's listener with the store open. The first
-// byte picks whether the rest is the body as it stands or is put into a stored reply at a chosen
-// key. Nothing may crash or trip a sanitizer; the badge always finishes; a row is written only for
-// a reply of status 1 with a whole serverid and a valid media id, and then under that id.
+// Upload replies from outside, into the media upload's listener or the chat room uploader's (bit 2
+// of the first byte) with the store open. The first byte also picks whether the rest is the body
+// as it stands or is put into a stored reply at a chosen key. Nothing may crash or trip a
+// sanitizer; the badge always finishes and the chat room uploader is free again; a row is written
+// only for a reply of status 1 with a whole serverid and a valid media id, and then under that id.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/chatroom_uploader.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/local_schema.h"
@@ -36,8 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
   if (!qv::app::createLocalSchema(f)) std::abort();
   h.writeDocument("newUploadImage.jpg", "JPEG");
-  qv::app::globalUpload(f, "image", 1 + mode % 3);
-  if (!f.uploads.badge || h.http().count() != 1) std::abort();
+  const bool chatroom = (mode & 4) != 0;
+  auto content = qv::Group::make();
+  std::unique_ptr<qv::app::ChatroomUploader> uploader;
+  if (chatroom) {
+    uploader = std::make_unique<qv::app::ChatroomUploader>(
+        f, *content, qv::app::ChatroomUploaderOptions{.barTop = 400}, qv::app::mediaUploadWire(f),
+        qv::app::ChatroomUploaderHooks{[](const std::string&, int) {}, [] {}});
+    uploader->uploadChatroomMedia(qv::app::UploadKind::Image, 1 + mode % 3);
+    if (!uploader->busy() || h.http().count() != 1) std::abort();
+  } else {
+    qv::app::globalUpload(f, "image", 1 + mode % 3);
+    if (!f.uploads.badge || h.http().count() != 1) std::abort();
+  }
 
   std::string body;
   if (mode & 8) {
@@ -54,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   h.http().respond(0, 200, body);
   h.settle();
 
-  if (!f.uploads.badge || !f.uploads.badge->finishing()) std::abort();
+  if (chatroom ? uploader->busy() : !f.uploads.badge || !f.uploads.badge->finishing()) std::abort();
   auto st = f.store.globalDB->prepare("SELECT serverid, accessid, privacyType FROM userUploads");
   auto q = st->query();
   while (true) {
