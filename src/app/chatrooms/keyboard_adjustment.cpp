@@ -7,11 +7,11 @@
 #include "app/frame/app_transition.h"
 #include "app/frame/frame.h"
 #include "app/frame/generate_button.h"
+#include "app/frame/hidden_field.h"
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/options.h"
 #include "app/frame/tap_action.h"
 #include "app/frame/touch_blocker.h"
-#include "app/frame/hidden_field.h"
 #include "platform/display/stage.h"
 
 namespace qv::app {
@@ -276,6 +276,7 @@ void KeyboardAdjustment::closeKeyboardAdjustment() {
 void KeyboardAdjustment::cancelKeyboardAdjustment() {
   if (!active_ || stage_ == 0) return;
   stage_ = 0;
+  if (bar_.options().cancelEndsAdjustmentAtOnce) active_ = false;
   fadeIn_.cancel();
   fadeOut_.cancel();
   // The dim rectangle takes every touch while the screen settles.

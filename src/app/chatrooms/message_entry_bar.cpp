@@ -6,10 +6,10 @@
 #include "app/chatrooms/keyboard_adjustment.h"
 #include "app/frame/app_transition.h"
 #include "app/frame/frame.h"
+#include "app/frame/hidden_field.h"
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/tap_action.h"
 #include "app/frame/touch_blocker.h"
-#include "app/frame/hidden_field.h"
 #include "platform/native/native_ui.h"
 #include "platform/native/text_editing.h"
 
@@ -227,7 +227,7 @@ void MessageEntryBar::showMediaModeParts() {
 void MessageEntryBar::openKeyboard(bool instant) {
   if (keyboardOpen_ == 1 || keyboardMoving_ == 1) {
     // Only a blocker an earlier open left behind goes.
-    if (keyboardMoving_ == 0) removeTouchBlocker();
+    if (keyboardMoving_ == 0 && !options_.openWhileOpenDoesNothing) removeTouchBlocker();
     return;
   }
   if (!frame_.keyboard.keyboardHeight) {
@@ -364,7 +364,7 @@ void MessageEntryBar::onFieldEvent(const TextFieldEvent& e) {
     const std::string text = e.field.text();
     e.field.setText("");
     sendLater(text, true);
-  } else {
+  } else if (!options_.mediaSubmitKeepsToggle || (!recordingWindowOpen() && !mediaMode_)) {
     submitToggle_ = 0;
   }
 }

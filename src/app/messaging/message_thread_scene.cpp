@@ -77,6 +77,7 @@ void MessageThreadScene::destroy() {
   sendRequests_.cancelAll();
   otherRequests_.cancelAll();
   refresh_.cancel();
+  composer_.reset();
 }
 
 void MessageThreadScene::installStandIns() {
@@ -91,12 +92,21 @@ void MessageThreadScene::installStandIns() {
   };
   seams_.onThreadRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
   seams_.threadBackAction = [this] { threadBackAction(); };
+  seams_.composerWillEnter = [this](bool newPartner) {
+    if (composer_) composer_->willEnter(newPartner);
+  };
+  seams_.composerEnter = [this] {
+    if (composer_) composer_->enter();
+  };
+  seams_.composerExit = [this] {
+    if (composer_) composer_->exit();
+  };
 }
 
 void MessageThreadScene::threadBackAction() {
   if (frame().ads.advertismentShowing == 1)
     frame().hooks.closeAdClickView();
-  else
+  else if (!(composer_ && composer_->backStep()))
     sceneBack(frame());
 }
 
@@ -165,6 +175,9 @@ void MessageThreadScene::create(const json&) {
   b.top = frame().look.statusBarScreenTop + kBadgeTop;
   badge_ = std::make_unique<UnreadBadge>(frame(), *header_.mainHeaderContainer, std::move(b));
   badge_->setCount([this] { return getUnreadCount(frame(), partnerId_); });
+
+  composer_ = std::make_unique<ThreadComposer>(
+      frame(), view(), *content_, [this](const std::string& text) { sendThreadMessage(text, kPrivateText); });
 
   own(frame().screenSlots.globalMessageThreadLoadNewData.set([this] { startThreadRefresh(); }));
 }

@@ -28,6 +28,7 @@
 #include "app/frame/header_bar.h"
 #include "app/frame/unread_badge.h"
 #include "app/messaging/conversation_params.h"
+#include "app/messaging/thread_composer.h"
 #include "app/messaging/thread_header.h"
 #include "app/messaging/thread_row.h"
 #include "app/messaging/thread_row_render.h"
@@ -56,7 +57,7 @@ struct MessageThreadSeams {
   // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
   std::function<void(const std::string& screen)> adClick;
   // The composer's share of the screen events: will enter (true for a new partner), enter and exit
-  // (stand-ins: nothing).
+  // (thread_composer.h).
   std::function<void(bool newPartner)> composerWillEnter;
   std::function<void()> composerEnter;
   std::function<void()> composerExit;
@@ -98,8 +99,8 @@ class MessageThreadScene final : public AppScene {
   void updateThreadUnreadBadge();
   // Appends an ad row when one is due and ready.
   void checkThreadAd();
-  // The back button and back key: closes the advertisement view when it shows, else goes back
-  // (the composer's steps join with the composer).
+  // The back button and back key: the first of closing the advertisement view, the composer's
+  // steps (the adjustment's cancel, the keyboard's close, the media step) and going back.
   void threadBackAction();
 
   // The list's height: `screen.bottom` - `contentTop` - 40.
@@ -126,6 +127,8 @@ class MessageThreadScene final : public AppScene {
   void sendRequest(nlohmann::json request) { otherRequests_.sendDataRequest(std::move(request)); }
   ThreadTouchMarks& touchMarks() { return marks_; }
   ThreadHeader& partnerHeader() { return partnerHeader_; }
+  ThreadComposer& composer() { return *composer_; }
+  MessageEntryBar& entryBar() { return composer_->bar(); }
 
  private:
   enum class RequestKind { Send, Other };
@@ -147,6 +150,7 @@ class MessageThreadScene final : public AppScene {
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<AutoScrollQueue> queue_;
   std::unique_ptr<RowMediaPlayer> player_;
+  std::unique_ptr<ThreadComposer> composer_;
 
   ThreadTouchMarks marks_;
   ThreadHeader partnerHeader_;

@@ -1,5 +1,6 @@
 // The conversation against the stand-in service: demo opens alice's conversation and sees her
-// seeded messages, which the service then holds read; a text demo sends shows at once, reaches
+// seeded messages, which the service then holds read; a text demo types into the bar (a first tap
+// running the keyboard adjustment) and sends with the return key shows at once, reaches
 // alice's client and comes back into demo's store with the poll; alice's answer appears in the
 // open conversation within a poll period. Demo accepts bob's seeded friend request (they are
 // friends on the service, and after a restart the row reads the answer), and alice's private
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/chatrooms/keyboard_adjustment.h"
+#include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
@@ -19,6 +22,8 @@
 #include "app/frame/startup.h"
 #include "app/messaging/message_thread_scene.h"
 #include "app/messaging/thread_row_render.h"
+#include "platform/display/stage.h"
+#include "platform/native/native_ui.h"
 #include "platform/store/database.h"
 #include "support/live_client.h"
 #include "support/live_launch.h"
@@ -101,9 +106,36 @@ TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
   };
   EXPECT_TRUE(test::spinUntil([&] { return unreadOnService() == 0; }, kWaitMs)) << unreadOnService();
 
+  // A first tap on the bar runs the keyboard adjustment; its line saved, the keyboard opens.
   const std::string text = "See you at eight";
-  thread->sendThreadMessage(text, 0);
-  EXPECT_TRUE(shows(*thread, text)) << "the echo shows at once";
+  MessageEntryBar& bar = thread->entryBar();
+  ASSERT_FALSE(demo.frame().keyboard.keyboardHeight);
+  ASSERT_TRUE(demo.tap(thread->view(), "messageEntryBarBackground"));
+  ASSERT_NE(bar.adjustment(), nullptr);
+  auto tapWhenShown = [&](const char* name) {
+    test::spinUntil(
+        [&] {
+          auto* o = findByName(thread->view(), name);
+          return o && o->parent()->alpha() == 1;
+        },
+        kWaitMs);
+    return demo.tap(thread->view(), name);
+  };
+  ASSERT_TRUE(test::spinUntil([&] { return bar.adjustment()->group()->alpha() == 1; }, kWaitMs));
+  ASSERT_TRUE(demo.tap(thread->view(), "Begin Adjustment"));
+  ASSERT_TRUE(test::spinUntil(
+      [&] {
+        return bar.adjustment()->greenStrip() && bar.adjustment()->greenStrip()->parent()->alpha() == 1;
+      },
+      kWaitMs));
+  ASSERT_TRUE(demo.tap(thread->view(), "Save Adjustment"));
+  ASSERT_TRUE(demo.frame().keyboard.keyboardHeight);
+  ASSERT_TRUE(tapWhenShown("Close"));
+  ASSERT_TRUE(test::spinUntil([&] { return bar.messageField() && bar.messageField()->hasFocus(); }, kWaitMs));
+  demo.type(text);
+  demo.press("enter");
+  EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, text); }, kWaitMs)) << "the echo shows";
+  EXPECT_EQ(bar.messageField()->text(), "");
   EXPECT_TRUE(test::spinUntil([&] { return storedCount(alice, text) == 1; }, kWaitMs))
       << "alice's client got it";
   EXPECT_TRUE(test::spinUntil([&] { return storedCount(demo, text) == 1; }, kWaitMs)) << "the poll stored it";

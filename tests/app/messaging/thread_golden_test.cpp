@@ -1,9 +1,11 @@
 // The conversation with alice from records like the stand-in's seed (two texts, a picture, a voice
 // message and a video from her; bob's friend request and message unread): the header with her
 // thumbnail, status dot and name and the badge of bob's two messages over the back area, and the
-// bubbles of both sides scrolled to the list's end.
+// bubbles of both sides scrolled to the list's end, the entry bar below with its placeholder and
+// media buttons; then the keyboard up in text mode with a typed line over the keyboard panel.
 #include <gtest/gtest.h>
 
+#include "platform/native/native_ui.h"
 #include "platform/system/json.h"
 #include "support/harness.h"
 #include "thread_fixture.h"
@@ -21,6 +23,15 @@ TEST_F(ThreadTest, AlicesConversationFromTheSeed) {
   open();
   h.advance(1000);
   EXPECT_TRUE(test::comparePng(h.app().render(), test::goldenPath("messaging/thread_alice.png"), 2, 0.002));
+
+  f.keyboard.keyboardHeight = f.look.screen.bottom - h.native().keyboardHeight();
+  Bounds bar = scene().entryBar().background()->contentBounds();
+  h.app().tap(bar.xMin + 20, bar.yMax - 10);
+  h.advance(500);
+  for (char c : std::string("See you at eight")) h.app().pressKey(std::string(1, c));
+  h.advance(500);
+  EXPECT_TRUE(
+      test::comparePng(h.app().render(), test::goldenPath("messaging/thread_alice_keyboard.png"), 2, 0.002));
 }
 
 // Bob's conversation: his open friend request (Accept and Decline), one the user sent earlier that

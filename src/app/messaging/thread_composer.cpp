@@ -1,0 +1,70 @@
+#include "app/messaging/thread_composer.h"
+
+#include <utility>
+
+#include "app/frame/frame.h"
+
+namespace qv::app {
+
+EntryBarOptions threadEntryBarOptions() {
+  EntryBarOptions o;
+  o.placeholderColor = rgb(50, 50, 50);
+  o.placeholderLeft = 7;
+  o.maxTextBytes = std::nullopt;
+  o.openClosesRecordingWindow = false;
+  o.adjustmentCancelFadeMs = kThreadAdjustmentCancelFadeMs;
+  o.openWhileOpenDoesNothing = true;
+  o.mediaSubmitKeepsToggle = true;
+  o.cancelEndsAdjustmentAtOnce = true;
+  return o;
+}
+
+ThreadComposer::ThreadComposer(Frame& frame, Group& view, Group& content,
+                               std::function<void(const std::string&)> send)
+    : frame_(frame) {
+  // The recording window, when the media buttons open it, lies behind the bar.
+  recordingPlace_ = Group::make();
+  recordingPlace_->name = "threadRecordingWindowPlace";
+  content.insert(recordingPlace_);
+
+  EntryBarHost host;
+  host.send = std::move(send);
+  bar_ = std::make_unique<MessageEntryBar>(frame, view, content, threadEntryBarOptions(), std::move(host));
+
+  const ScreenFrame& s = frame.look.screen;
+  progress_ = Rect::make(s.left, s.bottom - kEntryBarHeight, 0, kUploadProgressBarHeight);
+  progress_->name = "uploadProgressBar";
+  progress_->setFillColor(rgb(50, 128, 194));
+  progress_->setVisible(false);
+  bar_->bar()->insert(progress_);
+}
+
+void ThreadComposer::willEnter(bool newPartner) {
+  if (newPartner) bar_->closeKeyboard(0);
+  bar_->willEnter();
+}
+
+void ThreadComposer::enter() {
+  bar_->enter();
+}
+
+void ThreadComposer::exit() {
+  bar_->exit();
+  // Another screen's field may be the focused one by now.
+  if (bar_->messageField() && frame_.keyboard.keyboardFocusedObject == bar_->messageField())
+    frame_.keyboard.keyboardFocusedObject = nullptr;
+}
+
+bool ThreadComposer::backStep() {
+  if (bar_->adjustmentActive()) {
+    bar_->cancelKeyboardAdjustment();
+    return true;
+  }
+  if (bar_->keyboardOpen() && !bar_->keyboardMoving()) {
+    bar_->closeKeyboard(globalTransitionTime);
+    return true;
+  }
+  return mediaBackStep && mediaBackStep();
+}
+
+}  // namespace qv::app
