@@ -1,0 +1,134 @@
+// Arbitrary conversations into the inbox: the input gives private messages and users, each field
+// missing, of its right type or of any other, written through writeDatabase, then the inbox is
+// built and every row drawn. Nothing may crash or trip a sanitizer, and a preview of a message
+// that is valid UTF-8 is valid UTF-8 as shown (the 65-byte cut never splits a character).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/frame/app_scene.h"
+#include "app/frame/frame.h"
+#include "app/frame/local_schema.h"
+#include "app/frame/write_database.h"
+#include "app/messaging/inbox_scene.h"
+#include "app/messaging/inbox_store.h"
+#include "qt_app.h"
+#include "support/app_harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+  bool done() const { return pos_ >= size_; }
+  std::string text() {
+    std::string s;
+    for (int n = next() % 90; n > 0; --n) s += static_cast<char>(next());
+    return s;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+json anyValue(Bytes& b) {
+  switch (b.next() % 6) {
+    case 0:
+      return nullptr;
+    case 1:
+      return (b.next() & 1) != 0;
+    case 2:
+      return static_cast<int8_t>(b.next());
+    case 3:
+      return 1e300;
+    case 4:
+      return json::array({b.next()});
+    default:
+      return b.text();
+  }
+}
+
+// The right value most of the time, else missing or anything.
+void put(json& record, const char* key, Bytes& b, const json& good) {
+  switch (b.next() % 5) {
+    case 0:
+      return;
+    case 1:
+      record[key] = anyValue(b);
+      return;
+    default:
+      record[key] = good;
+  }
+}
+
+bool validUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+void qv::fuzz::ready() {}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Bytes b(data, size);
+  qv::test::AppHarness h;
+  for (const char* screen : {"messageThread", "viewProfile"}) h.addScreen(screen);
+  h.signIn(7);
+  qv::app::Frame& f = h.frame();
+  f.store.globalDB.emplace(qv::Database::openInMemory().value());
+  f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
+  if (!qv::app::createLocalSchema(f)) std::abort();
+  f.session.launchRequestCompleted = 1;
+  qv::app::registerScreen<qv::app::InboxScene>(f);
+
+  json messages = json::array(), users = json::array();
+  for (int n = b.next() % 6; n > 0; --n) {
+    json r = json::object();
+    put(r, "serverid", b, static_cast<int64_t>(b.next()));
+    put(r, "userid", b, 8 + b.next() % 3);
+    put(r, "userIsSender", b, b.next() % 2);
+    put(r, "message", b, b.text());
+    put(r, "messagetype", b, b.next() % 6);
+    put(r, "timestamp", b, static_cast<int64_t>(b.next()) << 20);
+    put(r, "readStatus", b, b.next() % 2);
+    messages.push_back(std::move(r));
+  }
+  for (int n = b.next() % 3; n > 0; --n) {
+    json r = json::object();
+    put(r, "userid", b, 8 + b.next() % 3);
+    put(r, "username", b, b.text());
+    put(r, "profileimageid", b, b.text());
+    for (const char* k : {"onlinestatus", "isIdle", "age", "sex"}) put(r, k, b, b.next() % 3);
+    users.push_back(std::move(r));
+  }
+  (void)qv::app::writeDatabase(
+      f,
+      json::array({{{"databaseName", "userData"}, {"databaseData", users}},
+                   {{"databaseName", "privateMessages"}, {"databaseData", messages}}}),
+      b.next() % 2);
+
+  f.platform.scenes.gotoScene(qv::app::InboxScene::kName);
+  h.settle();
+  h.advance(2000);
+  for (const qv::app::InboxRow& row : qv::app::readInboxRows(f)) {
+    const std::string preview = qv::app::inboxPreviewText(row.messagetype, row.message);
+    if (validUtf8(preview) && !validUtf8(qv::app::inboxPreviewShown(preview))) std::abort();
+  }
+  return 0;
+}
