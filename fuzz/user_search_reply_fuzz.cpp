@@ -20,6 +20,7 @@
 #include "app/people/user_search_request.h"
 #include "platform/store/database.h"
 #include "platform/system/json.h"
+#include "qt_app.h"
 #include "support/app_harness.h"
 
 namespace {
@@ -82,11 +83,7 @@ void check(Frame& f) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QGuiApplication app(*argc, *argv);
-  return 0;
-}
+void qv::fuzz::ready() {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   World& w = world();
