@@ -9,7 +9,8 @@
 
 namespace qv::test {
 
-LiveClient::LiveClient(const std::string& root, const std::string& service) {
+LiveClient::LiveClient(const std::string& root, const std::string& service,
+                       const std::function<void(Settings&)>& configure) {
   HostOptions o;  // the machine's clock
   host_ = std::make_unique<HeadlessHost>(o);
   dirs_.setDocuments(root + "/documents");
@@ -17,6 +18,7 @@ LiveClient::LiveClient(const std::string& root, const std::string& service) {
   dirs_.setTemporary(root + "/tmp");
   settings_.serviceBase = service;
   settings_.adHost = service;  // the stand-in service is the ad network too
+  if (configure) configure(settings_);
   runtime_ = std::make_unique<app::Runtime>(
       *host_, settings_, dirs_,
       app::Runtime::Options{root + "/documents/deviceId.txt", root + "/documents/credentials", false});

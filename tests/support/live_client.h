@@ -2,6 +2,7 @@
 // The client as the program builds it, on a headless host on the machine's clock with the real
 // HTTP client, pointed at a service (the stand-in service in end-to-end tests) and living in a data
 // directory of its own. Helpers drive it as a person would: taps on named objects and typed keys.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace qv::test {
 
 class LiveClient {
  public:
-  LiveClient(const std::string& root, const std::string& service);
+  // `configure` adjusts the client's settings before it starts (a test camera, for one).
+  LiveClient(const std::string& root, const std::string& service,
+             const std::function<void(Settings&)>& configure = {});
   ~LiveClient();
 
   app::Frame& frame() { return runtime_->frame(); }

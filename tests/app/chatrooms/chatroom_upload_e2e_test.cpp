@@ -1,9 +1,9 @@
-// A picture posted into a room against the stand-in service: demo's picture goes up as the one
-// media upload form, the service's answer is written into demo's library, and the room's picture
-// message that names it comes back through the poll into demo's store and alice's list.
+// A picture taken and posted into a room against the stand-in service: demo's camera (the test
+// pattern) takes it, it goes up as the one media upload form, the service's answer is written into
+// demo's library, and the room's picture message that names it comes back through the poll into
+// demo's store and alice's list.
 #include <gtest/gtest.h>
 
-#include <QColor>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <string>
@@ -11,9 +11,8 @@
 #include "app/chatrooms/chatroom_media.h"
 #include "app/chatrooms/chatroom_uploader.h"
 #include "app/frame/image_cache.h"
-#include "app/frame/image_test_support.h"
 #include "live_room.h"
-#include "platform/system/files.h"
+#include "platform/system/settings.h"
 
 namespace qv::app {
 namespace {
@@ -50,7 +49,9 @@ TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   QTemporaryDir dirA, dirB;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
+  // demo's camera is the test pattern: a picture is taken at once.
+  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress(),
+                        [](Settings& s) { s.cameraSource = "test"; });
   test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
   ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
   ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
@@ -61,12 +62,9 @@ TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
 
   Frame& f = demo.frame();
   const std::string before = newestUpload(f);
-  ASSERT_TRUE(files::write(f.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents),
-                           test::jpegBytes(120, 90, QColor(200, 80, 40)))
-                  .ok());
   ChatroomUploader& uploader = demoRoom->media().uploader();
-  uploader.uploadChatroomMedia(UploadKind::Image, 1);
-  ASSERT_TRUE(uploader.busy());
+  demoRoom->media().takePicture();
+  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, kWaitMs)) << "the picture was taken and sent";
   ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, kWaitMs)) << "the upload was answered";
   EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
   const std::string id = newestUpload(f);
