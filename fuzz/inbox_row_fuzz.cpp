@@ -15,6 +15,7 @@
 #include "app/frame/write_database.h"
 #include "app/messaging/inbox_scene.h"
 #include "app/messaging/inbox_store.h"
+#include "fuzz_bytes.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
 
@@ -22,22 +23,7 @@ namespace {
 
 using nlohmann::json;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool done() const { return pos_ >= size_; }
-  std::string text() {
-    std::string s;
-    for (int n = next() % 90; n > 0; --n) s += static_cast<char>(next());
-    return s;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using qv::fuzz::Bytes;
 
 json anyValue(Bytes& b) {
   switch (b.next() % 6) {

@@ -12,9 +12,9 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
+#include "app/frame/saved_login.h"
 #include "app/signin/login_form.h"
 #include "app/signin/login_scene.h"
-#include "app/frame/saved_login.h"
 #include "platform/system/json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"

@@ -21,6 +21,7 @@
 #include "app/frame/data_poll.h"
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
+#include "fuzz_bytes.h"
 #include "platform/system/json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
@@ -36,24 +37,7 @@ const char* const kTables[] = {"privateMessages", "privateMessagesInbox", "chatr
                                "openChatrooms",   "userUploads"};
 
 // Reads the input a byte at a time; zeros once it is used up.
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int64_t wide() {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | next();
-    return static_cast<int64_t>(v);
-  }
-  std::string_view rest() const {
-    return {reinterpret_cast<const char*>(data_ + pos_), pos_ < size_ ? size_ - pos_ : 0};
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using qv::fuzz::Bytes;
 
 // Any JSON value, nested at most `depth` deep.
 json anyValue(Bytes& b, int depth = 2) {

@@ -23,6 +23,7 @@
 #include "app/frame/report_dialog.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
+#include "fuzz_bytes.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
 
@@ -32,22 +33,7 @@ using nlohmann::json;
 using qv::app::Frame;
 using qv::app::MessageThreadScene;
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
-  bool done() const { return pos_ >= size_; }
-  int64_t wide() {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | next();
-    return static_cast<int64_t>(v);
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using qv::fuzz::Bytes;
 
 json anyValue(Bytes& b) {
   switch (b.next() % 9) {
