@@ -95,33 +95,6 @@ struct Screen {
 
 // ---- The flat list: every call the painter makes for this screen, prepared once.
 
-QColor qc(Color c) {
-  return QColor(c.r, c.g, c.b, c.a);
-}
-
-QBrush brushOf(const Paint& p, float w, float h) {
-  if (p.kind == Paint::Kind::Solid) return QBrush(qc(p.color));
-  QPointF from, to;
-  switch (p.dir) {
-    case GradientDir::Down:
-      from = {0, 0}, to = {0, h};
-      break;
-    case GradientDir::Up:
-      from = {0, h}, to = {0, 0};
-      break;
-    case GradientDir::Right:
-      from = {0, 0}, to = {w, 0};
-      break;
-    case GradientDir::Left:
-      from = {w, 0}, to = {0, 0};
-      break;
-  }
-  QLinearGradient g(from, to);
-  g.setColorAt(0, qc(p.color));
-  g.setColorAt(1, qc(p.color2));
-  return QBrush(g);
-}
-
 struct Cmd {
   enum Kind { Rect, Rounded, Ellipse, Polyline, Image, Text } kind;
   QTransform transform;
@@ -152,11 +125,11 @@ void collect(const DisplayObject& o, const QTransform& parent, float parentAlpha
   c.transform = t;
   c.opacity = alpha;
   auto shape = [&](const Shape& s) {
-    c.brush = s.fill().isNone() ? QBrush(Qt::NoBrush) : brushOf(s.fill(), s.width(), s.height());
+    c.brush = s.fill().isNone() ? QBrush(Qt::NoBrush) : brushFor(s.fill(), s.width(), s.height());
     if (s.stroke().isNone() || s.strokeWidth() <= 0) {
       c.pen = QPen(Qt::NoPen);
     } else {
-      c.pen = QPen(brushOf(s.stroke(), s.width(), s.height()), s.strokeWidth());
+      c.pen = QPen(brushFor(s.stroke(), s.width(), s.height()), s.strokeWidth());
       c.pen.setJoinStyle(Qt::MiterJoin);
     }
     c.rect = QRectF(0, 0, s.width(), s.height());
@@ -175,7 +148,7 @@ void collect(const DisplayObject& o, const QTransform& parent, float parentAlpha
     case ObjectKind::Line: {
       auto& l = static_cast<const Line&>(o);
       c.kind = Cmd::Polyline;
-      c.pen = QPen(qc(l.color()), l.strokeWidth());
+      c.pen = QPen(toQColor(l.color()), l.strokeWidth());
       c.pen.setCapStyle(Qt::FlatCap);
       c.pen.setJoinStyle(Qt::RoundJoin);
       for (auto& p : l.points()) c.poly.append(QPointF(p.x, p.y));
@@ -203,10 +176,10 @@ void collect(const DisplayObject& o, const QTransform& parent, float parentAlpha
       auto& t = static_cast<const qv::Text&>(o);
       c.kind = Cmd::Text;
       c.text = t.layout().layout.get();
-      c.color = qc(t.color());
+      c.color = toQColor(t.color());
       c.embossed = t.embossed();
-      c.highlight = qc(t.embossHighlight());
-      c.shadow = qc(t.embossShadow());
+      c.highlight = toQColor(t.embossHighlight());
+      c.shadow = toQColor(t.embossShadow());
       break;
     }
     case ObjectKind::Group:
@@ -291,7 +264,7 @@ void BM_FrameFromFlatList(benchmark::State& state) {
   const QRectF rect(QPointF(0, 0), QSizeF(s.size));
   collect(*s.stage.root(), contentToTarget(s.stage, rect), 1.f, cmds);
   QImage target(s.size, QImage::Format_ARGB32_Premultiplied);
-  const QColor bg = qc(s.stage.background());
+  const QColor bg = toQColor(s.stage.background());
   for (auto _ : state) {
     QPainter p(&target);
     paintFlat(p, cmds, rect, bg);
@@ -341,7 +314,7 @@ bool samePicture() {
   QImage flat(s.size, QImage::Format_ARGB32_Premultiplied);
   flat.fill(Qt::transparent);
   QPainter p(&flat);
-  paintFlat(p, cmds, rect, qc(s.stage.background()));
+  paintFlat(p, cmds, rect, toQColor(s.stage.background()));
   p.end();
   return tree == flat;
 }

@@ -25,6 +25,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
 #include "fuzz_bytes.h"
+#include "fuzz_json.h"
 #include "platform/system/files.h"
 #include "platform/system/json.h"
 #include "support/app_harness.h"
@@ -39,92 +40,43 @@ const char* const kTables[] = {"chatroomMessages", "chatroomUserList", "userData
 
 using qv::fuzz::Bytes;
 
-json anyValue(Bytes& b, int depth = 2) {
-  switch (b.next() % 11) {
-    case 0:
-      return nullptr;
-    case 1:
-      return (b.next() & 1) != 0;
-    case 2:
-      return static_cast<int8_t>(b.next());
-    case 3:
-      return b.wide();
-    case 4: {
-      int64_t bits = b.wide();
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
-    }
-    case 5: {
-      std::string s;
-      for (int n = b.next() % 16; n > 0; --n) s += static_cast<char>(b.next());
-      return s;
-    }
-    case 6:
-      return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next())) + (b.next() % 2 ? "|7" : "");
-    case 7: {
-      json a = json::array();
-      if (depth > 0)
-        for (int n = b.next() % 4; n > 0; --n) a.push_back(anyValue(b, depth - 1));
-      return a;
-    }
-    case 8: {
-      json o = json::object();
-      if (depth > 0)
-        for (int n = b.next() % 3; n > 0; --n)
-          o[std::string(1, static_cast<char>('a' + b.next() % 26))] = anyValue(b, depth - 1);
-      return o;
-    }
-    case 9:
-      return static_cast<uint64_t>(b.wide());
-    default:
-      return std::string(200 + b.next(), 'w');  // a tall text row
-  }
-}
-
-void put(json& record, const char* key, Bytes& b, const json& good) {
-  switch (b.next() % 6) {
-    case 0:
-      return;
-    case 1:
-      record[key] = anyValue(b);
-      return;
-    default:
-      record[key] = good;
-  }
-}
+// Besides the common values: an id with a duration, and a tall text row.
+const qv::fuzz::JsonFuzz kJson{{
+    [](Bytes& b) -> json { return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next())) + "|7"; },
+    [](Bytes& b) -> json { return std::string(200 + b.next(), 'w'); },
+}};
 
 json smallId(Bytes& b) {
   return b.next() % 24;
 }  // collides often, and 7 is the signed-in user
 
 json messages(Bytes& b) {
-  if (b.next() % 8 == 0) return anyValue(b);
+  if (b.next() % 8 == 0) return kJson.any(b);
   json list = json::array();
   for (int n = b.next() % 8; n > 0; --n) {
     json r = json::object();
-    put(r, "serverid", b, static_cast<int64_t>(b.next()));
-    put(r, "userid", b, smallId(b));
-    put(r, "message", b, "text &lt;" + std::to_string(b.next()) + "&gt;|3");
-    put(r, "messagetype", b, std::to_string(b.next() % 7));
-    put(r, "timestamp", b, b.wide());
+    kJson.put(r, "serverid", b, static_cast<int64_t>(b.next()));
+    kJson.put(r, "userid", b, smallId(b));
+    kJson.put(r, "message", b, "text &lt;" + std::to_string(b.next()) + "&gt;|3");
+    kJson.put(r, "messagetype", b, std::to_string(b.next() % 7));
+    kJson.put(r, "timestamp", b, b.wide());
     list.push_back(std::move(r));
   }
   return list;
 }
 
 json users(Bytes& b) {
-  if (b.next() % 8 == 0) return anyValue(b);
+  if (b.next() % 8 == 0) return kJson.any(b);
   json list = json::array();
   for (int n = b.next() % 5; n > 0; --n) {
     json r = json::object();
-    put(r, "userid", b, smallId(b));
+    kJson.put(r, "userid", b, smallId(b));
     for (const char* k :
          {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"})
-      put(r, k, b, "t" + std::to_string(b.next()));
+      kJson.put(r, k, b, "t" + std::to_string(b.next()));
     for (const char* k : {"age", "sex", "onlinestatus", "isIdle", "lastonline", "lastActivity",
                           "friendStatus", "ignoreStatus", "uploadCount"})
-      put(r, k, b, b.next() % 3);
+      kJson.put(r, k, b, b.next() % 3);
     list.push_back(std::move(r));
   }
   return list;
@@ -132,26 +84,26 @@ json users(Bytes& b) {
 
 json builtJoin(Bytes& b) {
   json reply = {{"datatype", "joinChatroom"}};
-  put(reply, "status", b, 1);
+  kJson.put(reply, "status", b, 1);
   json data = json::object();
-  put(data, "lastChatroomID", b, static_cast<int64_t>(b.next()));
-  put(data, "chatroomUserCount", b, smallId(b));
+  kJson.put(data, "lastChatroomID", b, static_cast<int64_t>(b.next()));
+  kJson.put(data, "chatroomUserCount", b, smallId(b));
   json ids = json::array();
-  for (int n = b.next() % 4; n > 0; --n) ids.push_back(b.next() % 3 == 0 ? anyValue(b) : smallId(b));
-  put(data, "chatroomUserList", b, ids);
-  put(data, "userData", b, users(b));
-  put(data, "chatroomMessages", b, messages(b));
-  put(reply, "data", b, data);
+  for (int n = b.next() % 4; n > 0; --n) ids.push_back(b.next() % 3 == 0 ? kJson.any(b) : smallId(b));
+  kJson.put(data, "chatroomUserList", b, ids);
+  kJson.put(data, "userData", b, users(b));
+  kJson.put(data, "chatroomMessages", b, messages(b));
+  kJson.put(reply, "data", b, data);
   return reply;
 }
 
 json builtSend(Bytes& b) {
   json reply = {{"datatype", "sendChatroomMessage"}};
-  put(reply, "status", b, b.next() % 2);
-  put(reply, "messageData", b, messages(b));
-  put(reply, "failureReason", b, "Refused.");
-  put(reply, "failureCode", b, b.next() % 3);
-  put(reply, "floodPenaltyEndTime", b, b.wide() % 100000);
+  kJson.put(reply, "status", b, b.next() % 2);
+  kJson.put(reply, "messageData", b, messages(b));
+  kJson.put(reply, "failureReason", b, "Refused.");
+  kJson.put(reply, "failureCode", b, b.next() % 3);
+  kJson.put(reply, "floodPenaltyEndTime", b, b.wide() % 100000);
   return reply;
 }
 

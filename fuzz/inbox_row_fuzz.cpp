@@ -16,6 +16,7 @@
 #include "app/messaging/inbox_scene.h"
 #include "app/messaging/inbox_store.h"
 #include "fuzz_bytes.h"
+#include "fuzz_json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
 
@@ -25,35 +26,13 @@ using nlohmann::json;
 
 using qv::fuzz::Bytes;
 
-json anyValue(Bytes& b) {
-  switch (b.next() % 6) {
-    case 0:
-      return nullptr;
-    case 1:
-      return (b.next() & 1) != 0;
-    case 2:
-      return static_cast<int8_t>(b.next());
-    case 3:
-      return 1e300;
-    case 4:
-      return json::array({b.next()});
-    default:
-      return b.text();
-  }
-}
-
-// The right value most of the time, else missing or anything.
-void put(json& record, const char* key, Bytes& b, const json& good) {
-  switch (b.next() % 5) {
-    case 0:
-      return;
-    case 1:
-      record[key] = anyValue(b);
-      return;
-    default:
-      record[key] = good;
-  }
-}
+// Besides the common values (doubles finite): a huge number, a one-number list, a longer text.
+const qv::fuzz::JsonFuzz kJson{{
+                                   [](Bytes&) -> json { return 1e300; },
+                                   [](Bytes& b) -> json { return json::array({b.next()}); },
+                                   [](Bytes& b) -> json { return b.text(); },
+                               },
+                               true};
 
 bool validUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
@@ -86,21 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   json messages = json::array(), users = json::array();
   for (int n = b.next() % 6; n > 0; --n) {
     json r = json::object();
-    put(r, "serverid", b, static_cast<int64_t>(b.next()));
-    put(r, "userid", b, 8 + b.next() % 3);
-    put(r, "userIsSender", b, b.next() % 2);
-    put(r, "message", b, b.text());
-    put(r, "messagetype", b, b.next() % 6);
-    put(r, "timestamp", b, static_cast<int64_t>(b.next()) << 20);
-    put(r, "readStatus", b, b.next() % 2);
+    kJson.put(r, "serverid", b, static_cast<int64_t>(b.next()));
+    kJson.put(r, "userid", b, 8 + b.next() % 3);
+    kJson.put(r, "userIsSender", b, b.next() % 2);
+    kJson.put(r, "message", b, b.text());
+    kJson.put(r, "messagetype", b, b.next() % 6);
+    kJson.put(r, "timestamp", b, static_cast<int64_t>(b.next()) << 20);
+    kJson.put(r, "readStatus", b, b.next() % 2);
     messages.push_back(std::move(r));
   }
   for (int n = b.next() % 3; n > 0; --n) {
     json r = json::object();
-    put(r, "userid", b, 8 + b.next() % 3);
-    put(r, "username", b, b.text());
-    put(r, "profileimageid", b, b.text());
-    for (const char* k : {"onlinestatus", "isIdle", "age", "sex"}) put(r, k, b, b.next() % 3);
+    kJson.put(r, "userid", b, 8 + b.next() % 3);
+    kJson.put(r, "username", b, b.text());
+    kJson.put(r, "profileimageid", b, b.text());
+    for (const char* k : {"onlinestatus", "isIdle", "age", "sex"}) kJson.put(r, k, b, b.next() % 3);
     users.push_back(std::move(r));
   }
   (void)qv::app::writeDatabase(

@@ -22,6 +22,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/local_schema.h"
 #include "fuzz_bytes.h"
+#include "fuzz_json.h"
 #include "platform/system/json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
@@ -39,64 +40,11 @@ const char* const kTables[] = {"privateMessages", "privateMessagesInbox", "chatr
 // Reads the input a byte at a time; zeros once it is used up.
 using qv::fuzz::Bytes;
 
-// Any JSON value, nested at most `depth` deep.
-json anyValue(Bytes& b, int depth = 2) {
-  switch (b.next() % 12) {
-    case 0:
-      return nullptr;
-    case 1:
-      return (b.next() & 1) != 0;
-    case 2:
-      return static_cast<int8_t>(b.next());
-    case 3:
-      return b.wide();
-    case 4: {
-      int64_t bits = b.wide();
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return d;
-    }
-    case 5: {
-      std::string s;
-      for (int n = b.next() % 16; n > 0; --n) s += static_cast<char>(b.next());
-      return s;
-    }
-    case 6:
-      return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next()));
-    case 7:
-      return "&lt;b&gt; it's &amp; \"quoted\"";
-    case 8:
-      return json::array();
-    case 9: {
-      json a = json::array();
-      if (depth > 0)
-        for (int n = b.next() % 4; n > 0; --n) a.push_back(anyValue(b, depth - 1));
-      return a;
-    }
-    case 10: {
-      json o = json::object();
-      if (depth > 0)
-        for (int n = b.next() % 3; n > 0; --n)
-          o[std::string(1, static_cast<char>('a' + b.next() % 26))] = anyValue(b, depth - 1);
-      return o;
-    }
-    default:
-      return static_cast<uint64_t>(b.wide());
-  }
-}
-
-// A key that is mostly of its right shape: missing, `good`, or any other value.
-void put(json& record, const char* key, Bytes& b, const json& good) {
-  switch (b.next() % 6) {
-    case 0:
-      return;
-    case 1:
-      record[key] = anyValue(b);
-      return;
-    default:
-      record[key] = good;
-  }
-}
+// Besides the common values: escaped markup, and an empty list.
+const qv::fuzz::JsonFuzz kJson{{
+    [](Bytes&) -> json { return "&lt;b&gt; it's &amp; \"quoted\""; },
+    [](Bytes&) -> json { return json::array(); },
+}};
 
 json smallId(Bytes& b) {
   return b.next() % 24;
@@ -104,11 +52,11 @@ json smallId(Bytes& b) {
 
 json records(Bytes& b, const std::initializer_list<const char*>& keys,
              const std::initializer_list<const char*>& texts) {
-  if (b.next() % 8 == 0) return anyValue(b);
+  if (b.next() % 8 == 0) return kJson.any(b);
   json list = json::array();
   for (int n = b.next() % 6; n > 0; --n) {
     if (b.next() % 10 == 0) {
-      list.push_back(anyValue(b));
+      list.push_back(kJson.any(b));
       continue;
     }
     json r = json::object();
@@ -118,7 +66,7 @@ json records(Bytes& b, const std::initializer_list<const char*>& keys,
       json good = std::strcmp(k, "messagetype") == 0 ? json(std::to_string(b.next() % 5))
                   : isText                           ? json("text &lt;" + std::to_string(b.next()) + "&gt;")
                                                      : smallId(b);
-      put(r, k, b, good);
+      kJson.put(r, k, b, good);
     }
     list.push_back(std::move(r));
   }
@@ -127,35 +75,35 @@ json records(Bytes& b, const std::initializer_list<const char*>& keys,
 
 json builtReply(Bytes& b) {
   json reply = json::object();
-  put(reply, "status", b, 1);
+  kJson.put(reply, "status", b, 1);
   if (reply.contains("status") && reply["status"] != 1 && b.next() % 4 != 0) reply["status"] = 1;
   const char* rooms[] = {"Lobby", "Night Owls", ""};
-  put(reply, "currentChatroom", b, rooms[b.next() % 3]);
+  kJson.put(reply, "currentChatroom", b, rooms[b.next() % 3]);
   json chat = json::object();
-  put(chat, "usercount", b, smallId(b));
-  put(chat, "chatroomsLastID", b, b.wide());
+  kJson.put(chat, "usercount", b, smallId(b));
+  kJson.put(chat, "chatroomsLastID", b, b.wide());
   chat["messages"] = records(b, {"serverid", "userid", "message", "messagetype", "timestamp"}, {"message"});
-  put(reply, "chatroomdata", b, chat);
-  put(reply, "activeUserCount", b, smallId(b));
-  put(reply, "onlineFriendsCount", b, std::to_string(b.next()));
-  put(reply, "lastPrivateMessagePollID", b, smallId(b));
-  put(reply, "lastUserUpdateID", b, b.wide());
+  kJson.put(reply, "chatroomdata", b, chat);
+  kJson.put(reply, "activeUserCount", b, smallId(b));
+  kJson.put(reply, "onlineFriendsCount", b, std::to_string(b.next()));
+  kJson.put(reply, "lastPrivateMessagePollID", b, smallId(b));
+  kJson.put(reply, "lastUserUpdateID", b, b.wide());
   json roomUsers = json::array();
-  for (int n = b.next() % 5; n > 0; --n) roomUsers.push_back(b.next() % 3 == 0 ? anyValue(b) : smallId(b));
-  put(reply, "chatroomUserList", b, roomUsers);
-  put(reply, "userData", b,
-      records(b,
-              {"userid", "username", "age", "sex", "location", "joinDate", "profileMessage", "onlinestatus",
-               "isIdle", "lastonline", "lastActivity", "currentroom", "profileimageid", "friendStatus",
-               "ignoreStatus", "uploadCount"},
-              {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"}));
-  put(reply, "privatemessagedata", b,
-      records(b,
-              {"serverid", "userid", "userIsSender", "message", "messagetype", "timestamp", "readStatus",
-               "recordingDuration"},
-              {"message"}));
-  put(reply, "openChatrooms", b,
-      records(b, {"serverid", "chatroom", "owner", "usercount"}, {"chatroom", "owner"}));
+  for (int n = b.next() % 5; n > 0; --n) roomUsers.push_back(b.next() % 3 == 0 ? kJson.any(b) : smallId(b));
+  kJson.put(reply, "chatroomUserList", b, roomUsers);
+  kJson.put(reply, "userData", b,
+            records(b,
+                    {"userid", "username", "age", "sex", "location", "joinDate", "profileMessage",
+                     "onlinestatus", "isIdle", "lastonline", "lastActivity", "currentroom", "profileimageid",
+                     "friendStatus", "ignoreStatus", "uploadCount"},
+                    {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"}));
+  kJson.put(reply, "privatemessagedata", b,
+            records(b,
+                    {"serverid", "userid", "userIsSender", "message", "messagetype", "timestamp",
+                     "readStatus", "recordingDuration"},
+                    {"message"}));
+  kJson.put(reply, "openChatrooms", b,
+            records(b, {"serverid", "chatroom", "owner", "usercount"}, {"chatroom", "owner"}));
   return reply;
 }
 

@@ -24,6 +24,7 @@
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
 #include "fuzz_bytes.h"
+#include "fuzz_json.h"
 #include "qt_app.h"
 #include "support/app_harness.h"
 
@@ -35,61 +36,25 @@ using qv::app::MessageThreadScene;
 
 using qv::fuzz::Bytes;
 
-json anyValue(Bytes& b) {
-  switch (b.next() % 9) {
-    case 0:
-      return nullptr;
-    case 1:
-      return (b.next() & 1) != 0;
-    case 2:
-      return static_cast<int8_t>(b.next());
-    case 3:
-      return b.wide();
-    case 4: {
-      int64_t bits = b.wide();
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return std::isfinite(d) ? json(d) : json(1e300);
-    }
-    case 5: {
-      std::string s;
-      for (int n = b.next() % 16; n > 0; --n) s += static_cast<char>(b.next());
-      return s;
-    }
-    case 6:
-      return std::to_string(static_cast<int16_t>(b.next() << 8 | b.next()));
-    case 7:
-      return json::array({b.next()});
-    default:
-      return std::string(100 + b.next() * 4, 'w');  // a tall text
-  }
-}
-
-// The right value most of the time, else missing or anything.
-void put(json& record, const char* key, Bytes& b, const json& good) {
-  switch (b.next() % 6) {
-    case 0:
-      return;
-    case 1:
-      record[key] = anyValue(b);
-      return;
-    default:
-      record[key] = good;
-  }
-}
+// Besides the common values (doubles finite): a one-number list, and a tall text.
+const qv::fuzz::JsonFuzz kJson{{
+                                   [](Bytes& b) -> json { return json::array({b.next()}); },
+                                   [](Bytes& b) -> json { return std::string(100 + b.next() * 4, 'w'); },
+                               },
+                               true};
 
 json messages(Bytes& b) {
   json list = json::array();
   for (int n = b.next() % 8; n > 0; --n) {
     json r = json::object();
-    put(r, "serverid", b, static_cast<int64_t>(b.next()));
-    put(r, "userid", b, 8 + b.next() % 3);
-    put(r, "userIsSender", b, b.next() % 2);
-    put(r, "message", b, "text " + std::to_string(b.next()));
-    put(r, "messagetype", b, std::to_string(b.next() % 9));
-    put(r, "timestamp", b, b.wide());
-    put(r, "readStatus", b, b.next() % 2);
-    put(r, "recordingDuration", b, b.next());
+    kJson.put(r, "serverid", b, static_cast<int64_t>(b.next()));
+    kJson.put(r, "userid", b, 8 + b.next() % 3);
+    kJson.put(r, "userIsSender", b, b.next() % 2);
+    kJson.put(r, "message", b, "text " + std::to_string(b.next()));
+    kJson.put(r, "messagetype", b, std::to_string(b.next() % 9));
+    kJson.put(r, "timestamp", b, b.wide());
+    kJson.put(r, "readStatus", b, b.next() % 2);
+    kJson.put(r, "recordingDuration", b, b.next());
     list.push_back(std::move(r));
   }
   return list;
@@ -99,13 +64,13 @@ json users(Bytes& b) {
   json list = json::array();
   for (int n = b.next() % 3; n > 0; --n) {
     json r = json::object();
-    put(r, "userid", b, 8 + b.next() % 3);
+    kJson.put(r, "userid", b, 8 + b.next() % 3);
     for (const char* k :
          {"username", "location", "joinDate", "profileMessage", "currentroom", "profileimageid"})
-      put(r, k, b, "t" + std::to_string(b.next()));
+      kJson.put(r, k, b, "t" + std::to_string(b.next()));
     for (const char* k : {"age", "sex", "onlinestatus", "isIdle", "lastonline", "lastActivity",
                           "friendStatus", "ignoreStatus", "uploadCount"})
-      put(r, k, b, b.next() % 3);
+      kJson.put(r, k, b, b.next() % 3);
     list.push_back(std::move(r));
   }
   return list;
@@ -135,8 +100,8 @@ struct World {
     if (!st) std::abort();
     auto q = st->query();
     for (int c = 1; c <= 9; ++c) {
-      json v = c == 2 && b.next() % 2 ? json(8 + b.next() % 3) : anyValue(b);
-      if (v.is_structured()) v = v.dump();
+      json v = c == 2 && b.next() % 2 ? json(8 + b.next() % 3) : kJson.any(b);
+      if (v.is_structured()) v = v.dump(-1, ' ', false, json::error_handler_t::replace);
       q.bindJson(c, v);
     }
     (void)q.run();

@@ -9,13 +9,10 @@
 
 namespace qv {
 
-namespace {
-
 QColor toQColor(Color c) {
   return QColor(c.r, c.g, c.b, c.a);
 }
 
-// A paint as a brush over the local box (0, 0, w, h).
 QBrush brushFor(const Paint& p, float w, float h) {
   if (p.kind == Paint::Kind::Solid) return QBrush(toQColor(p.color));
   QPointF from, to;
@@ -38,6 +35,8 @@ QBrush brushFor(const Paint& p, float w, float h) {
   g.setColorAt(1, toQColor(p.color2));
   return QBrush(g);
 }
+
+namespace {
 
 QPainter::CompositionMode compositionFor(BlendMode m) {
   switch (m) {

@@ -4,6 +4,8 @@
 // The target shows the stage's visible bounds (the letterboxed content area): content
 // coordinates are scaled to the target's pixel size, and the bars around the content take the
 // stage's background colour.
+#include <QBrush>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QSize>
@@ -25,6 +27,12 @@ QImage renderStage(const Stage& stage, QSize sizePx);
 
 // Writes a picture as PNG; on failure says why in `error`.
 bool writePng(const QImage& image, const std::string& path, std::string* error = nullptr);
+
+// A colour of the display tree as Qt takes it.
+QColor toQColor(Color c);
+
+// A paint as a brush over the local box (0, 0, w, h).
+QBrush brushFor(const Paint& p, float w, float h);
 
 // The painter's device transform for content coordinates onto `target`.
 QTransform contentToTarget(const Stage& stage, const QRectF& target);
