@@ -2,7 +2,6 @@
 // in "General Chat", and a message one of them posts reaches the other's store through the poll.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,11 +24,10 @@ using nlohmann::json;
 TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(test::launchAs(alice, "alice", "alice1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  test::SignedInClient alice(service, "alice", "alice1234");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(alice.signedIn());
 
   MainScene* demoRoom = enterRoom(demo, "General Chat");
   ASSERT_NE(demoRoom, nullptr) << "the join was not answered";
@@ -55,11 +53,10 @@ TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
 TEST(ChatroomEndToEndTest, UnreadMessagesShowOnTheBadgeAndAPollsCountsInTheMenu) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  test::LiveClient bob(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(test::launchAs(bob, "bob", "bob12345"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  test::SignedInClient bob(service, "bob", "bob12345");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(bob.signedIn());
   MainScene* room = enterRoom(demo, "General Chat");
   ASSERT_NE(room, nullptr) << "the join was not answered";
   // A first launch stores the history as read: nothing to count yet.

@@ -4,7 +4,6 @@
 // demo's store and alice's list.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <string>
 
@@ -48,13 +47,11 @@ std::string newestUpload(Frame& f) {
 TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
   // demo's camera is the test pattern: a picture is taken at once.
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress(),
-                        [](Settings& s) { s.cameraSource = "test"; });
-  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
+  test::SignedInClient demo(service, "demo", "demo1234", [](Settings& s) { s.cameraSource = "test"; });
+  test::SignedInClient alice(service, "alice", "alice1234");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(alice.signedIn());
   MainScene* demoRoom = enterRoom(demo, "General Chat");
   MainScene* aliceRoom = enterRoom(alice, "General Chat");
   ASSERT_NE(demoRoom, nullptr);

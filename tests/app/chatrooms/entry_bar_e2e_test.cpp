@@ -4,8 +4,6 @@
 // comes back into the room's store and list.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "app/chatrooms/keyboard_adjustment.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "live_room.h"
@@ -39,9 +37,8 @@ bool storedByService(Frame& frame, const std::string& message) {
 TEST(EntryBarEndToEndTest, ANewUserAdjustsTheKeyboardAndSendsAMessage) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dir;
-  test::LiveClient demo(dir.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(demo, "demo", "demo1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  ASSERT_TRUE(demo.signedIn());
   MainScene* room = enterRoom(demo, "General Chat");
   ASSERT_NE(room, nullptr) << "the join was not answered";
   Frame& frame = demo.frame();
@@ -93,7 +90,7 @@ TEST(EntryBarEndToEndTest, ANewUserAdjustsTheKeyboardAndSendsAMessage) {
   EXPECT_TRUE(holds(*room, "hello"));
   EXPECT_EQ(bar.messageField()->text(), "");
 
-  auto saved = readJsonFile(dir.path().toStdString() + "/documents/keyboardHeight.json");
+  auto saved = readJsonFile(demo.root() + "/documents/keyboardHeight.json");
   ASSERT_TRUE(saved);
   EXPECT_FLOAT_EQ(static_cast<float>((*saved)["keyboardHeight"].get<double>()), panelTop);
 }

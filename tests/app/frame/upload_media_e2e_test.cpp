@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QTemporaryDir>
 #include <string>
 
 #include "app/frame/frame.h"
@@ -27,9 +26,8 @@ constexpr int kWaitMs = 20000;
 TEST(UploadMediaEndToEndTest, AnUploadFromTheLibraryReachesTheServiceAndShowsInItsTab) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dir;
-  test::LiveClient demo(dir.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  ASSERT_TRUE(demo.signedIn());
   Frame& f = demo.frame();
 
   sceneOpen(f, kUploadsManagerScene,

@@ -5,7 +5,6 @@
 // which the service records; then alice writes again and the conversation comes back on top.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -62,13 +61,12 @@ int64_t serviceCount(const test::ServiceProcess& service, const std::string& sql
 TEST(InboxEndToEnd, ConversationsShowNewMessagesArriveAndMarkAllReadAndDeleteReachTheService) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB, dirC;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  test::LiveClient bob(dirB.path().toStdString(), service.baseAddress());
-  test::LiveClient alice(dirC.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(test::launchAs(bob, "bob", "bob12345"));
-  ASSERT_TRUE(test::launchAs(alice, "alice", "alice1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  test::SignedInClient bob(service, "bob", "bob12345");
+  test::SignedInClient alice(service, "alice", "alice1234");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(bob.signedIn());
+  ASSERT_TRUE(alice.signedIn());
   Frame& f = demo.frame();
   const json demoID = f.session.globalUser.userid;
 

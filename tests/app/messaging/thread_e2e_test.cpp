@@ -77,11 +77,10 @@ int64_t storedCount(test::LiveClient& client, const std::string& message) {
 TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(test::launchAs(alice, "alice", "alice1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  test::SignedInClient alice(service, "alice", "alice1234");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(alice.signedIn());
 
   MessageThreadScene* thread = openConversation(demo, "alice");
   ASSERT_NE(thread, nullptr);

@@ -4,7 +4,6 @@
 // editor (a recording screen here).
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -58,9 +57,8 @@ UploadManagerScene* openLibrary(test::LiveClient& client, int mode) {
 TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesTheProfileEditor) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  ASSERT_TRUE(demo.signedIn());
   Frame& f = demo.frame();
 
   const std::vector<UploadEntry> pub = readUploadTab(f, 1), friends = readUploadTab(f, 2),
@@ -89,8 +87,8 @@ TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesThePro
   ASSERT_TRUE(test::spinUntil([&] { return s->requestsInFlight() == 0; }, kWaitMs));
   EXPECT_EQ(f.platform.native.alertCount(), 0u) << "the service accepted every change";
 
-  test::LiveClient again(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(again, "demo", "demo1234"));
+  test::SignedInClient again(service, "demo", "demo1234");
+  ASSERT_TRUE(again.signedIn());
   std::vector<std::string> allIds;
   for (int tab = 1; tab <= 3; ++tab)
     for (const std::string& id : ids(readUploadTab(again.frame(), tab))) allIds.push_back(id);

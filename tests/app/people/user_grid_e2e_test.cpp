@@ -4,7 +4,6 @@
 // and a filter applied in the panel is saved in "userListFilters.json" and narrows the grid.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -38,10 +37,9 @@ bool showsUser(const UserListScene& s, const std::string& name) {
 TEST(UserGridEndToEnd, TheRoomsUsersAndTheFriendsShowAliceAndAFilterIsSaved) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dir;
-  test::LiveClient client(dir.path().toStdString(), service.baseAddress());
+  test::SignedInClient client(service, "demo", "demo1234");
   Frame& f = client.frame();
-  ASSERT_TRUE(test::launchAs(client, "demo", "demo1234"));
+  ASSERT_TRUE(client.signedIn());
 
   sceneOpen(f, kMainScene, json{{"wasLogin", 0}, {"skipSync", 1}});
   auto* main = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));

@@ -3,7 +3,6 @@
 // the grid of the active users.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -36,10 +35,9 @@ std::set<std::string> shown(const UserListScene& s) {
 TEST(UserSearchEndToEnd, ByUsernameByFiltersAndTheActiveUsers) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dir;
-  test::LiveClient client(dir.path().toStdString(), service.baseAddress());
+  test::SignedInClient client(service, "demo", "demo1234");
   Frame& f = client.frame();
-  ASSERT_TRUE(test::launchAs(client, "demo", "demo1234"));
+  ASSERT_TRUE(client.signedIn());
 
   auto openSearch = [&](int activeUsers) -> UserSearchScene* {
     sceneOpen(f, kUserSearchScene, UserSearchParams{activeUsers}, {.noHistory = activeUsers == 1});

@@ -22,7 +22,7 @@ bool previewHolds(const ChatPreview& preview, const std::string& text) {
 TEST(ChatPreviewEndToEndTest, AFirstStartShowsThePublicRoomAndANewPostArrives) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB;
+  QTemporaryDir dirA;
   test::LiveClient visitor(dirA.path().toStdString(), service.baseAddress());
   visitor.host().start();
   startApp(visitor.frame());
@@ -40,8 +40,8 @@ TEST(ChatPreviewEndToEndTest, AFirstStartShowsThePublicRoomAndANewPostArrives) {
     EXPECT_TRUE(previewHolds(preview, seeded)) << seeded;
   EXPECT_FALSE(visitor.frame().session.globalUser.signedIn());
 
-  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(launchAs(alice, "alice", "alice1234"));
+  test::SignedInClient alice(service, "alice", "alice1234");
+  ASSERT_TRUE(alice.signedIn());
   ASSERT_NE(enterRoom(alice, "General Chat"), nullptr);
   const std::string text = "Fresh from the trail";
   sendDataRequest(
