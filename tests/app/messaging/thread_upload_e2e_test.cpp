@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <string>
 
 #include "app/chatrooms/chatroom_uploader.h"
@@ -45,18 +44,18 @@ int fetchStatus(test::LiveClient& client, const std::string& id) {
 TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCarols) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
-  QTemporaryDir dirA, dirB, dirC, pictures;
-  test::LiveClient demo(dirA.path().toStdString(), service.baseAddress());
-  test::LiveClient alice(dirB.path().toStdString(), service.baseAddress());
-  test::LiveClient carol(dirC.path().toStdString(), service.baseAddress());
-  ASSERT_TRUE(test::launchAs(demo, "demo", "demo1234"));
-  ASSERT_TRUE(test::launchAs(alice, "alice", "alice1234"));
-  ASSERT_TRUE(test::launchAs(carol, "carol", "carol1234"));
+  test::SignedInClient demo(service, "demo", "demo1234");
+  test::SignedInClient alice(service, "alice", "alice1234");
+  test::SignedInClient carol(service, "carol", "carol1234");
+  ASSERT_TRUE(demo.signedIn());
+  ASSERT_TRUE(alice.signedIn());
+  ASSERT_TRUE(carol.signedIn());
+  test::TempDir pictures;
 
   MessageThreadScene* thread = openConversation(demo, "alice");
   ASSERT_NE(thread, nullptr);
   ASSERT_FALSE(demo.frame().platform.camera.hasCamera()) << "the desktop's chooser stands in";
-  const std::string chosen = pictures.filePath("beach.png").toStdString();
+  const std::string chosen = pictures.file("beach.png");
   QImage png(64, 48, QImage::Format_RGB32);
   png.fill(QColor(30, 140, 200));
   ASSERT_TRUE(png.save(QString::fromStdString(chosen)));
