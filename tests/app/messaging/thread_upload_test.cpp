@@ -320,6 +320,7 @@ TEST_F(ThreadUploadTest, ASuspendTheKeyboardsCloseAndBackDropTheClip) {
   struct Case {
     const char* name;
     std::function<void()> close;
+    bool keyboardUp = false;  // the window opened from the keyboard's media mode
   } cases[] = {
       {"suspend",
        [&] {
@@ -331,7 +332,8 @@ TEST_F(ThreadUploadTest, ASuspendTheKeyboardsCloseAndBackDropTheClip) {
        [&] {
          bar().closeKeyboard();
          EXPECT_FALSE(window().recordingWindowOpen());
-       }},
+       },
+       true},
       {"back",
        [&] {
          f.screenSlots.globalBackKeyFunction();
@@ -343,9 +345,8 @@ TEST_F(ThreadUploadTest, ASuspendTheKeyboardsCloseAndBackDropTheClip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (h.currentScreen() != MessageThreadScene::kName) open();
-    if (std::string(c.name) == "keyboard close") {
-      Bounds b = bar().background()->contentBounds();
-      h.app().tap(b.xMin + 20, b.yMax - 10);
+    if (c.keyboardUp) {
+      bar().openKeyboard();
       h.advance(250);
       ASSERT_TRUE(bar().keyboardOpen());
       bar().toggleEntryBarMode();
