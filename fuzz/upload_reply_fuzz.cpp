@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (chatroom) {
     uploader = std::make_unique<qv::app::ChatroomUploader>(
         f, *content, qv::app::ChatroomUploaderOptions{.barTop = 400}, qv::app::mediaUploadWire(f),
-        qv::app::ChatroomUploaderHooks{[](const std::string&, int) {}, [] {}});
+        qv::app::ChatroomUploaderHooks{});
     uploader->uploadChatroomMedia(qv::app::UploadKind::Image, 1 + mode % 3);
     if (!uploader->busy() || h.http().count() != 1) std::abort();
   } else {

@@ -130,6 +130,10 @@ class ScriptedCamera final : public Camera {
   void pushVideo(const std::string& location, int64_t seconds) {
     videos_.push(VideoCapture{false, location, seconds});
   }
+  // The next video with its measured length (its whole seconds rounded to the nearest).
+  void pushVideoMs(const std::string& location, int64_t ms) {
+    videos_.push(VideoCapture{false, location, (ms + 500) / 1000, ms});
+  }
   void pushVideoCancel() { videos_.push(VideoCapture{}); }
   const std::vector<Request>& requests() const { return requests_; }
   bool waiting() const { return pictures_.waiting() || videos_.waiting(); }

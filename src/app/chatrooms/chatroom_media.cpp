@@ -3,17 +3,24 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
+#include "app/frame/store_values.h"
 #include "app/frame/upload_media_form.h"
 #include "app/people/upload_manager_params.h"
 
 namespace qv::app {
+
+std::pair<std::string, int> chatroomMessageOf(const UploadedMedia& media) {
+  if (media.mediaType == 1) return {media.uploadID, 1};
+  return {media.uploadID + "|" + std::to_string(media.duration), media.mediaType};
+}
 
 UploadWire mediaUploadWire(Frame& frame) {
   UploadWire w;
   w.send = [&frame](const UploadFormSpec& spec, CompletionFn done, ProgressFn progress) -> Result<Handle> {
     UploadMediaForm form{.privacyType = spec.privacyType,
                          .mediaType = spec.mediaType,
-                         .recordingDuration = spec.recordingDuration};
+                         .recordingDuration = spec.recordingDuration,
+                         .fileName = spec.fileName};
     if (spec.mediaType == 3) {
       form.videoPath = spec.filePath;
       form.videoMimeType = spec.mimeType;
@@ -25,7 +32,8 @@ UploadWire mediaUploadWire(Frame& frame) {
   w.read = [](const HttpResponse& r) -> std::optional<UploadAnswer> {
     auto reply = UploadReply::of(r);
     if (!reply) return std::nullopt;
-    return UploadAnswer{reply->stored, reply->uploadID, reply->failureReason};
+    return UploadAnswer{reply->stored, reply->uploadID, reply->failureReason,
+                        storeInteger(reply->recordingDuration)};
   };
   w.store = [&frame](const HttpResponse& r, int privacyType) {
     if (auto reply = UploadReply::of(r); reply && reply->stored)
@@ -34,19 +42,25 @@ UploadWire mediaUploadWire(Frame& frame) {
   return w;
 }
 
-ChatroomMedia::ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks)
+ChatroomMedia::ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks,
+                             ChatroomMediaOptions options)
     : frame_(frame),
       window_(frame, parent,
-              {[this](int64_t seconds) {
-                 uploader_.uploadChatroomMedia(UploadKind::Audio, kVoiceClipPrivacy, {}, seconds);
+              {[this, privacy = options.clipPrivacy](int64_t seconds) {
+                 uploader_.uploadChatroomMedia(UploadKind::Audio, privacy, {}, seconds);
                },
-               hooks.recordingWindowChanged}),
-      uploader_(frame, parent, {.barTop = frame.look.screen.bottom - 39}, std::move(wire),
-                {std::move(hooks.post),
-                 [this] {
-                   if (window_.recordingWindowOpen()) window_.setText(kRecordNewAudioText);
+               hooks.recordingWindowChanged},
+              options.window),
+      uploader_(frame, options.barParent ? *options.barParent : parent, std::move(options.uploader),
+                std::move(wire),
+                {std::move(hooks.uploadStarted),
+                 [this, uploaded = std::move(hooks.uploaded),
+                  recordNewAudio = options.recordNewAudio](const UploadedMedia& media) {
+                   if (uploaded) uploaded(media);
+                   if (media.mediaType == 2 && recordNewAudio && window_.recordingWindowOpen())
+                     window_.setText(kRecordNewAudioText);
                  }}),
-      capture_(frame, uploader_) {}
+      capture_(frame, uploader_, options.capture) {}
 
 void ChatroomMedia::postExistingUpload() {
   UploadManagerParams params;

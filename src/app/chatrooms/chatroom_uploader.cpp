@@ -6,12 +6,27 @@
 #include "app/frame/app_transition.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
+#include "app/frame/upload_media_form.h"
 #include "platform/system/files.h"
 
 namespace qv::app {
 
 namespace {
 constexpr const char* kSimulatorVideo = "testVid.mp4";
+constexpr const char* kSimulatorVideoMimeType = "video/mpeg";
+
+int mediaTypeOf(UploadKind kind) {
+  switch (kind) {
+    case UploadKind::Image:
+      return 1;
+    case UploadKind::Audio:
+      return 2;
+    case UploadKind::Video:
+    case UploadKind::VideoSimulator:
+      break;
+  }
+  return 3;
+}
 }  // namespace
 
 std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int privacyType,
@@ -20,22 +35,24 @@ std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int 
   Directories& dirs = frame.platform.directories;
   UploadFormSpec s;
   s.privacyType = privacyType;
+  s.mediaType = mediaTypeOf(kind);
+  const UploadFilePart part = *uploadFilePart(s.mediaType);
+  s.recordingDuration = s.mediaType == 1 ? 0 : duration;
+  s.mimeType = part.mimeType;
+  s.fileName = part.fileName;
   switch (kind) {
     case UploadKind::Image:
-      s = {privacyType,       1, 0, dirs.pathFor(kUploadPictureFile, BaseDir::Documents), "image/jpeg",
-           kUploadPictureFile};
-      break;
     case UploadKind::Audio:
-      s = {privacyType, 2,
-           duration,    dirs.pathFor(kAudioRecordingFile, BaseDir::Documents),
-           "audio/3gp", kAudioRecordingFile};
+      s.filePath = dirs.pathFor(part.documentsFile, BaseDir::Documents);
       break;
     case UploadKind::Video:
-      s = {privacyType, 3, duration, path, videoMimeType, "newVideoRecording.3gp"};
+      s.filePath = path;
+      s.mimeType = videoMimeType;
       break;
     case UploadKind::VideoSimulator:
-      s = {privacyType,    3, duration, dirs.pathFor(kSimulatorVideo, BaseDir::Documents), "video/mpeg",
-           kSimulatorVideo};
+      s.filePath = dirs.pathFor(kSimulatorVideo, BaseDir::Documents);
+      s.mimeType = kSimulatorVideoMimeType;
+      s.fileName = kSimulatorVideo;
       break;
   }
   if (s.filePath.empty() || !files::exists(s.filePath)) return std::nullopt;
@@ -51,7 +68,7 @@ ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, ChatroomUploader
   bar_->setFillColor(rgb(50, 128, 194));
   // Placed by its right edge: at screen.left it is empty, at screen.right full.
   bar_->setReferencePoint(Anchor::TopRight);
-  bar_->setPosition(s.left, options_.barTop);
+  bar_->setPosition(s.left, options_.barTop.value_or(s.bottom - kBarAboveBottom));
   bar_->setVisible(false);
   parent.insert(bar_);
 }
@@ -103,6 +120,7 @@ void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, con
   const ScreenFrame& s = frame_.look.screen;
   bar_->setX(s.left);
   bar_->setVisible(true);
+  if (hooks_.started) hooks_.started();
   const int64_t size = std::max<int64_t>(0, files::size(spec->filePath));
   const std::optional<double> rate = frame_.uploads.globalUploadRate;
   if (rate && *rate > 0 && size > 0)
@@ -119,12 +137,15 @@ void ChatroomUploader::progress(int64_t sent, int64_t total) {
   const double rate = static_cast<double>(sent) / t;
   frame_.uploads.globalUploadRate = rate;
   const ScreenFrame& s = frame_.look.screen;
-  // Where the upload should stand about a second from now.
-  const float target = std::min(
-      s.right,
-      s.left + s.right * static_cast<float>((static_cast<double>(sent) + rate) / static_cast<double>(total)));
+  const double share = static_cast<double>(sent) / static_cast<double>(total);
+  // Where the upload should stand about a second from now, or where it stands plus the lead.
+  const float target =
+      options_.progressLeadPoints
+          ? s.left + (s.right - s.left) * static_cast<float>(share) + *options_.progressLeadPoints
+          : s.left +
+                s.right * static_cast<float>((static_cast<double>(sent) + rate) / static_cast<double>(total));
   bar_->setVisible(true);
-  glideTo(target, kProgressGlideMs);
+  glideTo(std::min(s.right, target), kProgressGlideMs);
 }
 
 void ChatroomUploader::fail() {
@@ -136,7 +157,9 @@ void ChatroomUploader::fail() {
 void ChatroomUploader::ended(const HttpResponse& response) {
   request_.release();
   if (response.networkError) {
-    frame_.platform.console("uploadMedia network error: " + response.errorReason);
+    frame_.platform.console(options_.networkErrorLine.empty()
+                                ? "uploadMedia network error: " + response.errorReason
+                                : options_.networkErrorLine);
     fail();
     return;
   }
@@ -146,7 +169,7 @@ void ChatroomUploader::ended(const HttpResponse& response) {
   std::optional<UploadAnswer> answer = wire_.read ? wire_.read(response) : std::nullopt;
   busy_ = false;
   if (!answer) {
-    displayServerError(frame_, "uploadMedia", kUploadFailedText);
+    if (options_.alertUnreadableReply) displayServerError(frame_, "uploadMedia", kUploadFailedText);
     return;
   }
   if (!answer->stored) {
@@ -154,13 +177,8 @@ void ChatroomUploader::ended(const HttpResponse& response) {
     return;
   }
   if (wire_.store) wire_.store(response, privacyType_);
-  if (!hooks_.post) return;
-  if (mediaType_ == 1) {
-    hooks_.post(answer->uploadID, 1);
-    return;
-  }
-  hooks_.post(answer->uploadID + "|" + std::to_string(duration_), mediaType_);
-  if (mediaType_ == 2 && hooks_.clipPosted) hooks_.clipPosted();
+  if (hooks_.uploaded)
+    hooks_.uploaded(UploadedMedia{answer->uploadID, mediaType_, duration_, answer->recordingDuration});
 }
 
 }  // namespace qv::app

@@ -1,9 +1,9 @@
 #pragma once
 // The in-screen uploader of the chat room (and, configured for it, the conversation): one upload
 // at a time of a voice clip, a picture or a video, its progress shown as the thin bar along the
-// entry bar's top edge, planned from the last measured upload rate, and on success the posting of
-// the upload's id as a chat message. A second upload asked for while one runs is refused with the
-// busy alert.
+// entry bar's top edge, planned from the last measured upload rate, and on success the hand-over of
+// the stored upload to the screen, which sends it on as a message. A second upload asked for while
+// one runs is refused with the busy alert.
 //
 // The multipart form and the reading of the service's answer go through UploadWire, which the
 // media upload's form and reply fill.
@@ -36,7 +36,8 @@ enum class UploadKind { Image, Audio, Video, VideoSimulator };
 // The MIME type a screen's uploader sends a device video with (the main screen's).
 inline constexpr const char* kChatroomVideoMimeType = "video/mpeg";
 
-// One upload as the form is built from it (the kind table).
+// One upload as the form is built from it: the media upload form's file part of the kind's media
+// type, with the caller's video file and MIME type, or the simulator's test video.
 struct UploadFormSpec {
   int privacyType = 1;
   int mediaType = 1;              // 1 image, 2 audio, 3 video
@@ -54,6 +55,7 @@ struct UploadAnswer {
   bool stored = false;
   std::string uploadID;
   std::string failureReason;
+  std::optional<int64_t> recordingDuration = std::nullopt;  // the reply's, when a whole number
 };
 
 struct UploadWire {
@@ -67,20 +69,38 @@ struct UploadWire {
 
 // What differs between the screens' uploaders.
 struct ChatroomUploaderOptions {
-  float barTop = 0;  // the progress bar's top
+  // The progress bar's top (none: along the entry bar's top edge, `screen.bottom` - 39).
+  std::optional<float> barTop = std::nullopt;
   std::string videoMimeType = kChatroomVideoMimeType;
+  // Where a progress event sends the bar's right edge: none, where the upload should stand a
+  // second from now at the measured rate (the main screen); a value, where it stands plus that
+  // many points (the conversation). Never past the screen's right edge.
+  std::optional<float> progressLeadPoints = std::nullopt;
+  // A reply that is no usable answer shows the network failure's alert (otherwise nothing).
+  bool alertUnreadableReply = true;
+  // The console line of a network failure (empty: one naming the failure).
+  std::string networkErrorLine = {};
+};
+
+// A stored upload, as the screen sends it on: its access id, its MediaType (1 image, 2 audio,
+// 3 video), the duration it was sent with, and the one the service's reply names.
+struct UploadedMedia {
+  std::string uploadID;
+  int mediaType = 1;
+  int64_t duration = 0;
+  std::optional<int64_t> replyDuration = std::nullopt;
 };
 
 struct ChatroomUploaderHooks {
-  // Posts a chat message (the id, or the id "|" duration) of the message type.
-  std::function<void(const std::string& message, int messageType)> post;
-  // A voice clip was posted (the recording window shows "Record New Audio" when open).
-  std::function<void()> clipPosted;
+  // An upload began: it is the one running until `uploaded` or its failure.
+  std::function<void()> started = {};
+  // The running upload was stored by the service (and written into `userUploads`).
+  std::function<void(const UploadedMedia&)> uploaded = {};
 };
 
 class ChatroomUploader {
  public:
-  static constexpr float kBarHeight = 5;
+  static constexpr float kBarHeight = 5, kBarAboveBottom = 39;
   static constexpr int64_t kFirstGlideMs = 1000, kProgressGlideMs = 2000;
 
   // The bar is drawn into `parent`.
@@ -90,7 +110,8 @@ class ChatroomUploader {
   ChatroomUploader(const ChatroomUploader&) = delete;
   ChatroomUploader& operator=(const ChatroomUploader&) = delete;
 
-  // `uploadChatroomMedia` with the purpose "sendToChatroom".
+  // `uploadChatroomMedia` (the conversation's `uploadMessageMedia`): starts one upload, or shows
+  // the busy alert while one runs.
   void uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path = {},
                            int64_t duration = 0);
 

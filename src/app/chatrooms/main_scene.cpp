@@ -116,8 +116,13 @@ void MainScene::create(const json&) {
   // progress bar goes over the entry bar, the media buttons and the back action reach the window.
   media_ = std::make_unique<ChatroomMedia>(
       frame(), *content_, mediaUploadWire(frame()),
-      ChatroomMediaHooks{[this](const std::string& m, int type) { submitChatroomMessage(m, type); },
-                         [this] { mainFrame_->updateHeaderButtons(); }});
+      ChatroomMediaHooks{.uploaded =
+                             [this](const UploadedMedia& m) {
+                               auto [message, type] = chatroomMessageOf(m);
+                               submitChatroomMessage(message, type);
+                             },
+                         .recordingWindowChanged = [this] { mainFrame_->updateHeaderButtons(); },
+                         .uploadStarted = {}});
   entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
                                                 mainFrame_->entryBarHost([this](const std::string& text) {
                                                   submitChatroomMessage(text, kChatroomText);

@@ -1,5 +1,6 @@
 #include "app/chatrooms/media_capture.h"
 
+#include "app/chatrooms/voice_recorder.h"
 #include "app/frame/frame.h"
 #include "platform/media/camera.h"
 #include "platform/net/url.h"
@@ -10,37 +11,40 @@ namespace {
 constexpr std::string_view kFileScheme = "file://";
 }  // namespace
 
-MediaCapture::MediaCapture(Frame& frame, ChatroomUploader& uploader, int privacyType)
-    : frame_(frame), uploader_(uploader), privacyType_(privacyType) {}
+MediaCapture::MediaCapture(Frame& frame, ChatroomUploader& uploader, MediaCaptureOptions options)
+    : frame_(frame), uploader_(uploader), options_(options) {}
 
 void MediaCapture::takePicture() {
   if (frame_.platform.device.isSimulator()) {
-    uploader_.uploadChatroomMedia(UploadKind::Image, privacyType_);
+    uploader_.uploadChatroomMedia(UploadKind::Image, options_.privacyType);
     return;
   }
   capture_ = frame_.platform.camera.takePicture(
       frame_.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents), [this](bool taken) {
-        if (taken) uploader_.uploadChatroomMedia(UploadKind::Image, privacyType_);
+        if (taken) uploader_.uploadChatroomMedia(UploadKind::Image, options_.privacyType);
       });
 }
 
 void MediaCapture::recordVideo() {
   if (uploader_.busy()) {
     // The same refusal the uploader gives, before the camera opens.
-    uploader_.uploadChatroomMedia(UploadKind::Video, privacyType_);
+    uploader_.uploadChatroomMedia(UploadKind::Video, options_.privacyType);
     return;
   }
   if (frame_.platform.device.isSimulator()) {
-    uploader_.uploadChatroomMedia(UploadKind::VideoSimulator, privacyType_, {}, 1);
+    uploader_.uploadChatroomMedia(UploadKind::VideoSimulator, options_.privacyType, {}, 1);
     return;
   }
   capture_ = frame_.platform.camera.recordVideo(
       kVideoCaptureSeconds, VideoQuality::Low, [this](const VideoCapture& c) {
-        if (c.cancelled || c.durationSeconds <= 0) return;
+        const int64_t seconds = options_.videoSecondsRoundedUp && c.durationMs > 0
+                                    ? recordingSeconds(0, c.durationMs)
+                                    : c.durationSeconds;
+        if (c.cancelled || seconds <= 0) return;
         // Only a local file's location names what is sent; anything else fails as a missing file.
         std::string path;
         if (c.location.starts_with(kFileScheme)) path = percentDecode(c.location.substr(kFileScheme.size()));
-        uploader_.uploadChatroomMedia(UploadKind::Video, privacyType_, path, c.durationSeconds);
+        uploader_.uploadChatroomMedia(UploadKind::Video, options_.privacyType, path, seconds);
       });
 }
 

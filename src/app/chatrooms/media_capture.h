@@ -17,10 +17,17 @@ class Frame;
 
 inline constexpr int kVideoCaptureSeconds = 300;
 
+struct MediaCaptureOptions {
+  // The screen's privacy for pictures and videos.
+  int privacyType = 1;
+  // A video's measured length counts in whole seconds rounded up, as a voice clip's does
+  // (otherwise the camera's whole seconds).
+  bool videoSecondsRoundedUp = false;
+};
+
 class MediaCapture {
  public:
-  // `privacyType` is the screen's privacy for pictures and videos.
-  MediaCapture(Frame& frame, ChatroomUploader& uploader, int privacyType = 1);
+  MediaCapture(Frame& frame, ChatroomUploader& uploader, MediaCaptureOptions options = {});
 
   void takePicture();
   void recordVideo();
@@ -28,7 +35,7 @@ class MediaCapture {
  private:
   Frame& frame_;
   ChatroomUploader& uploader_;
-  int privacyType_;
+  MediaCaptureOptions options_;
   Handle capture_;
 };
 

@@ -19,9 +19,11 @@ std::shared_ptr<Rect> edge(float left, float top, float w, float h, Color c) {
 }
 }  // namespace
 
-RecordingWindow::RecordingWindow(Frame& frame, Group& parent, RecordingWindowHooks hooks)
+RecordingWindow::RecordingWindow(Frame& frame, Group& parent, RecordingWindowHooks hooks,
+                                 RecordingWindowOptions options)
     : frame_(frame),
       hooks_(std::move(hooks)),
+      options_(options),
       recorder_(frame, [this](const std::string& t) { setText(t); }),
       group_(Group::make()) {
   const ScreenFrame& s = frame.look.screen;
@@ -74,7 +76,7 @@ bool RecordingWindow::buttonTouch(Rect& box, void (RecordingWindow::*act)(), con
   switch (e.phase) {
     case TouchPhase::Began:
       box.setFillColor(kPressed);
-      if (Stage* stage = box.stage()) {
+      if (Stage* stage = box.stage(); stage && options_.buttonsTakeFocus) {
         stage->setFocus(&box, e.id);
         focusedTouch_ = e.id;
         focused_ = &box;

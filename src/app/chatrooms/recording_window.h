@@ -36,12 +36,19 @@ struct RecordingWindowHooks {
   std::function<void()> openChanged;
 };
 
+struct RecordingWindowOptions {
+  // The buttons hold the touch focus from the press to the release (otherwise a release on them
+  // acts without their having taken it).
+  bool buttonsTakeFocus = true;
+};
+
 class RecordingWindow {
  public:
   static constexpr float kWidth = 200, kHeight = 40;
   static constexpr int64_t kSlideMs = 150, kSettleMs = 100;
 
-  RecordingWindow(Frame& frame, Group& parent, RecordingWindowHooks hooks);
+  RecordingWindow(Frame& frame, Group& parent, RecordingWindowHooks hooks,
+                  RecordingWindowOptions options = {});
   ~RecordingWindow();
   RecordingWindow(const RecordingWindow&) = delete;
   RecordingWindow& operator=(const RecordingWindow&) = delete;
@@ -72,6 +79,7 @@ class RecordingWindow {
 
   Frame& frame_;
   RecordingWindowHooks hooks_;
+  RecordingWindowOptions options_;
   VoiceRecorder recorder_;
   GroupPtr group_;
   std::shared_ptr<Text> text_;

@@ -43,7 +43,8 @@ Result<MultipartBody> UploadMediaForm::build(Frame& frame, const std::string& bo
   const bool video = mediaType == 3;
   const std::string path =
       video ? videoPath : frame.platform.directories.pathFor(part->documentsFile, BaseDir::Documents);
-  b.addFile("fileData", path, video ? videoMimeType : part->mimeType, part->fileName);
+  b.addFile("fileData", path, video ? videoMimeType : part->mimeType,
+            fileName.empty() ? part->fileName : fileName);
   return b.build();
 }
 

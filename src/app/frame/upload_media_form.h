@@ -41,6 +41,8 @@ struct UploadMediaForm {
   // A video: the capture file and its MIME type.
   std::string videoPath = {};
   std::string videoMimeType = kLibraryVideoMimeType;
+  // The file's name in the form, when not the media type's (a simulator's test video).
+  std::string fileName = {};
 
   // The parts `userid`, `token`, `action`, `subaction`, `privacyType`, `mediaType`,
   // `recordingDuration` (audio and video) and `fileData`, in this order, for the signed-in user.

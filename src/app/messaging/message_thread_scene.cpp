@@ -32,20 +32,6 @@ constexpr float kBadgeTop = 2;          // below the status bar
 constexpr float kRightImageSize = 35;
 const Color kBackground = rgb(245, 245, 245);
 
-// The message type a picked upload is sent with: MediaType 1 picture, 2 audio, 3 video.
-std::optional<int> pickedMessageType(const json& mediaType) {
-  switch (storeInteger(mediaType).value_or(0)) {
-    case 1:
-      return kPrivatePicture;
-    case 2:
-      return kPrivateAudio;
-    case 3:
-      return kPrivateVideo;
-    default:
-      return std::nullopt;
-  }
-}
-
 // The partner's status state: 2 online and idle, 1 online, 0 offline.
 int partnerState(int64_t onlineStatus, int64_t isIdle) {
   return onlineStatus == 1 ? (isIdle == 1 ? 2 : 1) : 0;
@@ -77,6 +63,7 @@ void MessageThreadScene::destroy() {
   sendRequests_.cancelAll();
   otherRequests_.cancelAll();
   refresh_.cancel();
+  stopRecorder_.cancel();
   composer_.reset();
 }
 
@@ -176,8 +163,17 @@ void MessageThreadScene::create(const json&) {
   badge_ = std::make_unique<UnreadBadge>(frame(), *header_.mainHeaderContainer, std::move(b));
   badge_->setCount([this] { return getUnreadCount(frame(), partnerId_); });
 
+  ThreadMediaHooks media;
+  media.partner = [this]() -> const ConversationParams& { return partner_; };
+  media.send = [this](int64_t recipient, const std::string& id, int type, int64_t seconds) {
+    sendThreadMessageTo(recipient, id, type, seconds);
+  };
   composer_ = std::make_unique<ThreadComposer>(
-      frame(), view(), *content_, [this](const std::string& text) { sendThreadMessage(text, kPrivateText); });
+      frame(), view(), *content_, [this](const std::string& text) { sendThreadMessage(text, kPrivateText); },
+      std::move(media));
+  stopRecorder_ = frame().screenSlots.globalMessageThreadStopAudioRecorder.set([this] {
+    if (composer_) composer_->media().stopAudioRecorder();
+  });
 
   own(frame().screenSlots.globalMessageThreadLoadNewData.set([this] { startThreadRefresh(); }));
 }
@@ -214,7 +210,7 @@ void MessageThreadScene::enter(const json& params) {
   MediaPickResult pick = MediaPickResult::read(params);
   if (!pick.sendMediaID.is_null()) {
     auto id = storeText(pick.sendMediaID);
-    auto type = pickedMessageType(pick.sendMediaType);
+    auto type = privateMessageTypeOf(storeInteger(pick.sendMediaType).value_or(0));
     if (id && type) sendThreadMessage(*id, *type, storeInteger(pick.sendMediaRecordingDuration).value_or(0));
   }
   justEntered_ = 1;
@@ -377,11 +373,17 @@ void MessageThreadScene::updateThreadUnreadBadge() {
 
 void MessageThreadScene::sendThreadMessage(const std::string& message, int messageType,
                                            int64_t recordingDuration) {
-  if (!partnerId_) return;
+  if (partnerId_) sendThreadMessageTo(*partnerId_, message, messageType, recordingDuration);
+}
+
+void MessageThreadScene::sendThreadMessageTo(int64_t recipient, const std::string& message, int messageType,
+                                             int64_t recordingDuration) {
   sendRequests_.sendDataRequest(json{{"subaction", "sendPrivateMessage"},
-                                     {"recipient", *partnerId_},
+                                     {"recipient", recipient},
                                      {"message", message},
                                      {"messageType", messageType}});
+  // The echo goes only into the recipient's own list.
+  if (partnerId_ != recipient) return;
   ThreadRow echo = localRow(messageType, message);
   echo.recordingDuration = recordingDuration;
   measureThreadRow(echo, false);

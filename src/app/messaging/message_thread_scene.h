@@ -85,6 +85,10 @@ class MessageThreadScene final : public AppScene {
 
   // Sends a message to the partner and shows its echo row at once (types 0, 1, 3 and 4).
   void sendThreadMessage(const std::string& message, int messageType, int64_t recordingDuration = 0);
+  // The same to `recipient`; the echo shows only while the recipient is the partner shown (an
+  // upload started in another conversation goes to that one).
+  void sendThreadMessageTo(int64_t recipient, const std::string& message, int messageType,
+                           int64_t recordingDuration = 0);
   // Rebuilds the whole list for the partner.
   void loadThread();
   // Appends the partner's messages newer than the newest shown one.
@@ -165,6 +169,7 @@ class MessageThreadScene final : public AppScene {
   int justEntered_ = 0;
   int statusState_ = 0;
   Handle refresh_;
+  Handle stopRecorder_;  // globalMessageThreadStopAudioRecorder, while the screen is loaded
 
   // Sends go out on a sender of their own, so that a send that got no answer is known as one.
   DataRequestSender sendRequests_, otherRequests_;

@@ -20,7 +20,7 @@ EntryBarOptions threadEntryBarOptions() {
 }
 
 ThreadComposer::ThreadComposer(Frame& frame, Group& view, Group& content,
-                               std::function<void(const std::string&)> send)
+                               std::function<void(const std::string&)> send, ThreadMediaHooks media)
     : frame_(frame) {
   // The recording window, when the media buttons open it, lies behind the bar.
   recordingPlace_ = Group::make();
@@ -31,12 +31,15 @@ ThreadComposer::ThreadComposer(Frame& frame, Group& view, Group& content,
   host.send = std::move(send);
   bar_ = std::make_unique<MessageEntryBar>(frame, view, content, threadEntryBarOptions(), std::move(host));
 
-  const ScreenFrame& s = frame.look.screen;
-  progress_ = Rect::make(s.left, s.bottom - kEntryBarHeight, 0, kUploadProgressBarHeight);
-  progress_->name = "uploadProgressBar";
-  progress_->setFillColor(rgb(50, 128, 194));
-  progress_->setVisible(false);
-  bar_->bar()->insert(progress_);
+  // The upload progress bar lies over the bar's top edge.
+  media_ = std::make_unique<ThreadMedia>(frame, *recordingPlace_, *bar_->bar(), *bar_, std::move(media));
+  mediaBackStep = [this] { return media_->backStep(); };
+}
+
+ThreadComposer::~ThreadComposer() {
+  // The media go first, while the bar they draw on stands; its buttons then reach nothing.
+  bar_->media() = {};
+  media_.reset();
 }
 
 void ThreadComposer::willEnter(bool newPartner) {

@@ -1,14 +1,15 @@
 #pragma once
 // The conversation's message composer: the shared entry bar configured for the conversation (its
 // placeholder, no text limit, a recording window left open by the keyboard, the quick cancel of the
-// keyboard adjustment), the empty places of the recording window and the upload progress bar, the
-// composer's share of the screen's events and of its back action. Typed text goes to the screen's
-// send as a text message.
+// keyboard adjustment), the conversation's media behind and on its bar (thread_media.h: the
+// recording window, the uploader's progress bar, the media buttons), the composer's share of the
+// screen's events and of its back action. Typed text goes to the screen's send as a text message.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/chatrooms/message_entry_bar.h"
+#include "app/messaging/thread_media.h"
 #include "platform/display/display_object.h"
 
 namespace qv::app {
@@ -17,7 +18,6 @@ class Frame;
 
 // How long the conversation's adjustment cancel fades its panel out.
 inline constexpr int64_t kThreadAdjustmentCancelFadeMs = 100;
-inline constexpr float kUploadProgressBarHeight = 5;
 
 // The entry bar's options in the conversation.
 EntryBarOptions threadEntryBarOptions();
@@ -25,8 +25,13 @@ EntryBarOptions threadEntryBarOptions();
 class ThreadComposer {
  public:
   // Builds the recording window's place, the bar and the upload progress bar into `content`, the
-  // keyboard line marker into `view`. `send` gets every sent text.
-  ThreadComposer(Frame& frame, Group& view, Group& content, std::function<void(const std::string&)> send);
+  // keyboard line marker into `view`. `send` gets every sent text; `media` is the screen's side of
+  // the uploads.
+  ThreadComposer(Frame& frame, Group& view, Group& content, std::function<void(const std::string&)> send,
+                 ThreadMediaHooks media = {});
+  ~ThreadComposer();
+  ThreadComposer(const ThreadComposer&) = delete;
+  ThreadComposer& operator=(const ThreadComposer&) = delete;
 
   // The screen's events: a new partner closes the keyboard at once.
   void willEnter(bool newPartner);
@@ -36,18 +41,19 @@ class ThreadComposer {
   // The composer's steps of the back action, in order: the adjustment's cancel, the keyboard's
   // close (animated), the media step (the recording and uploads' seam). Returns whether one acted.
   bool backStep();
-  // The media step of the back action (set by the recording and uploads; empty: nothing acts).
+  // The media step of the back action (the recording window's close).
   std::function<bool()> mediaBackStep;
 
   MessageEntryBar& bar() { return *bar_; }
+  ThreadMedia& media() { return *media_; }
   const GroupPtr& recordingWindowPlace() const { return recordingPlace_; }
-  const std::shared_ptr<Rect>& uploadProgressBar() const { return progress_; }
+  Rect& uploadProgressBar() { return media_->media().uploader().bar(); }
 
  private:
   Frame& frame_;
   GroupPtr recordingPlace_;
   std::unique_ptr<MessageEntryBar> bar_;
-  std::shared_ptr<Rect> progress_;
+  std::unique_ptr<ThreadMedia> media_;
 };
 
 }  // namespace qv::app

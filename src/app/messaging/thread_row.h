@@ -9,6 +9,7 @@
 // for one: a stored 5, 6 or unknown type stays a message row of the "any other" height, and its
 // `message` is never read as a file name or a height.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace qv::app {
@@ -26,6 +27,20 @@ enum PrivateMessageType : int {
   kPrivateAd = 5,             // local rows only
   kPrivateSpacer = 6,         // local rows only
 };
+
+// The message type a media upload is sent with: MediaType 1 picture, 2 audio, 3 video.
+inline std::optional<int> privateMessageTypeOf(int64_t mediaType) {
+  switch (mediaType) {
+    case 1:
+      return kPrivatePicture;
+    case 2:
+      return kPrivateAudio;
+    case 3:
+      return kPrivateVideo;
+    default:
+      return std::nullopt;
+  }
+}
 
 enum class ThreadRowKind { Message, Ad, Spacer };
 

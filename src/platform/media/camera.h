@@ -1,7 +1,8 @@
 #pragma once
 // The camera: a still picture into a named file (JPEG), or a video of at most a given length into
 // a capture file of the platform. A video is reported as a location whose first 7 characters are
-// "file://" (the rest is the file's path, percent-encoded) and its duration in whole seconds.
+// "file://" (the rest is the file's path, percent-encoded) and its duration in whole seconds (and,
+// where measured, in milliseconds).
 // Without a camera (hasCamera() false) the desktop offers a file chooser instead: a chosen picture
 // is written as JPEG into the named file, a chosen video is reported as a captured one.
 //
@@ -22,6 +23,7 @@ struct VideoCapture {
   bool cancelled = true;
   std::string location;  // "file://" + the percent-encoded path; empty when cancelled
   int64_t durationSeconds = 0;
+  int64_t durationMs = 0;  // the measured length, when known (0: only the whole seconds are)
 };
 
 class Camera {

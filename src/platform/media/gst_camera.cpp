@@ -134,7 +134,7 @@ Handle GstCamera::recordVideo(int maxSeconds, VideoQuality quality,
       if (a) {
         MediaInfo info = probeMedia(*a);
         if (info.ok && !info.video.empty())
-          c = VideoCapture{false, fileLocation(*a), wholeSeconds(info.durationMs)};
+          c = VideoCapture{false, fileLocation(*a), wholeSeconds(info.durationMs), info.durationMs};
       }
       fn(c);
     });
@@ -160,7 +160,8 @@ Handle GstCamera::recordVideo(int maxSeconds, VideoQuality quality,
           done.reset();  // the file is complete once the pipeline has stopped
           VideoCapture c;
           MediaInfo info = e == GstPipeline::Event::Ended ? probeMedia(path) : MediaInfo{};
-          if (info.ok) c = VideoCapture{false, fileLocation(path), wholeSeconds(info.durationMs)};
+          if (info.ok)
+            c = VideoCapture{false, fileLocation(path), wholeSeconds(info.durationMs), info.durationMs};
           fn(c);
         });
     job->pipe->setState(GST_STATE_PLAYING);

@@ -49,7 +49,7 @@ struct UploaderFixture {
   GroupPtr content = Group::make();
   std::vector<std::string> posted;  // "message type"
   std::vector<UploadFormSpec> forms;
-  int clipsPosted = 0, stored = 0;
+  int started = 0, stored = 0;
   std::unique_ptr<ChatroomUploader> uploader;
   std::unique_ptr<MediaCapture> capture;
 
@@ -60,9 +60,11 @@ struct UploaderFixture {
     wire.store = [this](const HttpResponse&, int) { ++stored; };
     uploader = std::make_unique<ChatroomUploader>(
         frame, *content, ChatroomUploaderOptions{.barTop = frame.look.screen.bottom - 39}, wire,
-        ChatroomUploaderHooks{
-            [this](const std::string& m, int type) { posted.push_back(m + " " + std::to_string(type)); },
-            [this] { ++clipsPosted; }});
+        ChatroomUploaderHooks{[this] { ++started; },
+                              [this](const UploadedMedia& m) {
+                                auto [message, type] = chatroomMessageOf(m);
+                                posted.push_back(message + " " + std::to_string(type));
+                              }});
     capture = std::make_unique<MediaCapture>(frame, *uploader);
     h.writeDocument(kAudioRecordingFile, std::string(10000, 'a'));
     h.writeDocument("newUploadImage.jpg", "jpeg");
@@ -87,7 +89,7 @@ TEST(ChatroomUploader, AVoiceClipIsPostedAsItsIdAndDurationAndAPictureAsItsId) {
   EXPECT_TRUE(f.uploader->bar().isVisible());
   ASSERT_TRUE(f.h.http().respond(f.last(), 200, R"({"status":1,"uploadID":"up1","serverid":9})"));
   EXPECT_EQ(f.posted, std::vector<std::string>{"up1|4 2"});
-  EXPECT_EQ(f.clipsPosted, 1);
+  EXPECT_EQ(f.started, 1);
   EXPECT_EQ(f.stored, 1);
   EXPECT_FALSE(f.uploader->busy());
   EXPECT_FALSE(f.uploader->bar().isVisible());
@@ -214,10 +216,12 @@ TEST(ChatroomMedia, ARecordedClipIsUploadedAsVoiceAndPostedAndTheReopenedWindowS
   std::vector<UploadFormSpec> forms;
   std::vector<std::string> posted;
   int changes = 0;
-  ChatroomMedia media(
-      h.frame(), *content, testWire(h.frame(), forms),
-      {[&](const std::string& m, int type) { posted.push_back(m + " " + std::to_string(type)); },
-       [&] { ++changes; }});
+  ChatroomMedia media(h.frame(), *content, testWire(h.frame(), forms),
+                      {[&](const UploadedMedia& m) {
+                         auto [message, type] = chatroomMessageOf(m);
+                         posted.push_back(message + " " + std::to_string(type));
+                       },
+                       [&] { ++changes; }});
   media.recordAudio();
   h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs + 4200);
   media.window().sendRecording();

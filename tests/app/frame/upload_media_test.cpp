@@ -17,53 +17,15 @@
 #include "platform/store/database.h"
 #include "platform/system/files.h"
 #include "support/app_harness.h"
+#include "support/form_parts.h"
 
 namespace qv::app {
 namespace {
 
 using nlohmann::json;
-
-struct FormPart {
-  std::string name, fileName, contentType, content;
-  bool operator==(const FormPart&) const = default;
-};
-
-// The parts of a multipart body, in order (the test's own reading of the wire form).
-std::vector<FormPart> decodeForm(const std::string& body, const std::string& boundary) {
-  std::vector<FormPart> parts;
-  const std::string delimiter = "--" + boundary;
-  size_t at = body.find(delimiter);
-  while (at != std::string::npos) {
-    at += delimiter.size();
-    if (body.compare(at, 2, "--") == 0) break;
-    at += 2;  // CRLF
-    const size_t headersEnd = body.find("\r\n\r\n", at);
-    const size_t next = body.find("\r\n" + delimiter, headersEnd);
-    if (headersEnd == std::string::npos || next == std::string::npos) break;
-    const std::string headers = body.substr(at, headersEnd - at);
-    FormPart p;
-    auto quoted = [&](const std::string& key) {
-      size_t k = headers.find(key + "=\"");
-      if (k == std::string::npos) return std::string();
-      k += key.size() + 2;
-      return headers.substr(k, headers.find('"', k) - k);
-    };
-    p.name = quoted("name");
-    p.fileName = quoted("filename");
-    if (size_t c = headers.find("Content-Type: "); c != std::string::npos)
-      p.contentType = headers.substr(c + 14);
-    p.content = body.substr(headersEnd + 4, next - headersEnd - 4);
-    parts.push_back(p);
-    at = next + 2;
-  }
-  return parts;
-}
-
-std::string boundaryOf(const std::string& contentType) {
-  const std::string key = "boundary=";
-  size_t at = contentType.find(key);
-  return at == std::string::npos ? std::string() : contentType.substr(at + key.size());
-}
+using test::boundaryOf;
+using test::decodeForm;
+using test::FormPart;
 
 class UploadMediaTest : public ::testing::Test {
  protected:

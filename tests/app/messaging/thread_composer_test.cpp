@@ -47,8 +47,8 @@ TEST_F(ThreadComposerTest, TheBarStandsAtTheBottomWithItsPlaceholderAndMediaButt
   EXPECT_FLOAT_EQ(bar().toggle()->children().front()->contentBounds().xMin, s.right - 175);
   EXPECT_FLOAT_EQ(bar().toggleIcon()->rotation(), 45);
   EXPECT_FALSE(bar().sendButton()->isVisible());
-  EXPECT_FALSE(scene().composer().uploadProgressBar()->isVisible());
-  EXPECT_FLOAT_EQ(scene().composer().uploadProgressBar()->contentBounds().yMin, s.bottom - kEntryBarHeight);
+  EXPECT_FALSE(scene().composer().uploadProgressBar().isVisible());
+  EXPECT_FLOAT_EQ(scene().composer().uploadProgressBar().contentBounds().yMin, s.bottom - 39);
   EXPECT_FALSE(bar().marker()->isVisible());
   EXPECT_FLOAT_EQ(bar().background()->contentBounds().yMax, s.bottom);
   EXPECT_EQ(bar().options().maxTextBytes, std::nullopt);

@@ -22,6 +22,7 @@
 #include "app/frame/startup.h"
 #include "app/messaging/message_thread_scene.h"
 #include "app/messaging/thread_row_render.h"
+#include "live_thread.h"
 #include "platform/display/stage.h"
 #include "platform/native/native_ui.h"
 #include "platform/store/database.h"
@@ -35,43 +36,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kWaitMs = 20000;
-
-// The user id of `name` in the client's userData.
-json userIdOf(test::LiveClient& client, const std::string& name) {
-  auto rows = test::queryRows(*client.frame().store.globalDB,
-                              "SELECT userid FROM userData WHERE username = '" + name + "'");
-  return rows.empty() ? json() : rows[0]["userid"];
-}
-
-// Opens the conversation with `partner`, from the settings screen when a conversation shows.
-MessageThreadScene* openConversation(test::LiveClient& client, const std::string& partner) {
-  if (client.currentScreen() == kMessageThreadScene) {
-    sceneOpen(client.frame(), kSettingsScene);
-    if (!test::spinUntil([&] { return client.currentScreen() == kSettingsScene; }, kWaitMs)) return nullptr;
-  }
-  sceneOpen(client.frame(), kMessageThreadScene,
-            ConversationParams{userIdOf(client, partner), partner, 1, 0, "0"});
-  auto* scene = dynamic_cast<MessageThreadScene*>(client.scenes().find(kMessageThreadScene));
-  if (!scene) return nullptr;
-  return test::spinUntil([&] { return client.currentScreen() == kMessageThreadScene; }, kWaitMs) ? scene
-                                                                                                 : nullptr;
-}
-
 bool shows(const MessageThreadScene& scene, const std::string& message, bool fromStore = false) {
   const auto& rows = scene.threadRows();
   return std::any_of(rows.begin(), rows.end(), [&](const ThreadRow& r) {
     return r.kind == ThreadRowKind::Message && r.message == message && (!fromStore || r.timestamp > 0);
   });
-}
-
-int64_t storedCount(test::LiveClient& client, const std::string& message) {
-  auto st = client.frame().store.globalDB->prepare("SELECT COUNT(*) FROM privateMessages WHERE message = ?");
-  if (!st) return -1;
-  auto q = st->query();
-  q.bind(1, message);
-  auto row = q.step();
-  return row && *row ? q.int64(0) : -1;
 }
 
 TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
