@@ -60,10 +60,7 @@ std::string formPart(const std::string& body, const std::string& name) {
 class UploadSheetsTest : public ::testing::Test, protected UploadManagerFixture {
  protected:
   void SetUp() override {
-    addUpload(1, "pubOld", 1, 1);
-    addUpload(5, "pubVideo", 1, 3, 65);
-    addUpload(6, "pubAudio", 1, 2, 12);
-    addUpload(2, "friendsPic", 2, 1);
+    addUploadsOfEveryTab();
     h.writeDocument("source.jpg", test::jpegBytes(16, 16));
     h.writeDocument("clip one.mp4", "VIDEODATA");
   }
@@ -343,7 +340,7 @@ TEST_F(UploadSheetsTest, TheOptionsActOnTheirUploadAndClose) {
   h.app().tap(p.x, p.y);
   EXPECT_EQ(storedPrivacy("pubOld"), 2);
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"pubAudio", "pubVideo"}));
-  EXPECT_EQ(tabLabels(), (std::vector<std::string>{"Public (2)", "Friends (2)", "Private (0)"}));
+  EXPECT_EQ(tabLabels(), (std::vector<std::string>{"Public (2)", "Friends (2)", "Private (2)"}));
   ASSERT_GE(h.findRequest("changeMediaPrivacyType"), 0);
   EXPECT_EQ(h.requestJson(h.findRequest("changeMediaPrivacyType"))["newPrivacyType"], 2);
   h.advance(250);
