@@ -58,8 +58,8 @@ void NewUploadSheet::show() {
   layer_.build(s.right - s.left - kBoxMargin, kBoxHeight, "New Upload", 16, [this] { close(); });
   Group& layer = *layer_.group();
   const Bounds& box = layer_.box();
-  prompt_ = sheetTitle(frame_, layer, kPrivacyPrompt, frame_.look.fontBold, 14, (box.xMin + box.xMax) / 2,
-                       layer_.titleBottom() + kPromptGap);
+  prompt_ = sheetText(frame_, layer, kPrivacyPrompt, frame_.look.fontBold, 14, (box.xMin + box.xMax) / 2,
+                      layer_.titleBottom() + kPromptGap);
   prompt_->name = "newUploadPrompt";
 
   privacyStep_ = Group::make();

@@ -49,8 +49,8 @@ void UploadOptionsSheet::open(const std::string& accessid, int mediaType) {
                     mediaType);
   layer.insert(preview);
 
-  auto label = sheetTitle(frame_, layer, "Change Privacy Type", frame_.look.fontStandard, 16, middle,
-                          previewTop + kPreviewSide + kGap);
+  auto label = sheetText(frame_, layer, "Change Privacy Type", frame_.look.fontStandard, 16, middle,
+                         previewTop + kPreviewSide + kGap);
   SegmentedControlOptions o;
   o.left = box.xMin + kSegmentsInset;
   o.top = label->contentBounds().yMax + kGap;

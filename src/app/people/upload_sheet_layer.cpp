@@ -13,8 +13,8 @@ const Color kBoxColor = rgb(50, 50, 50);
 constexpr float kBoxAlpha = 0.9f, kBoxRadius = 5;
 }  // namespace
 
-std::shared_ptr<Text> sheetTitle(Frame& frame, Group& into, const std::string& text, const std::string& font,
-                                 float size, float middle, float top) {
+std::shared_ptr<Text> sheetText(Frame& frame, Group& into, const std::string& text, const std::string& font,
+                                float size, float middle, float top) {
   auto t = Text::make(text, middle, top, font, size);
   t->setColor(rgb(255, 255, 255));
   into.insert(t);
@@ -48,8 +48,8 @@ void UploadSheetLayer::build(float width, float height, const std::string& title
   group_->insert(box);
   box_ = box->contentBounds();
 
-  auto t = sheetTitle(frame_, *group_, title, frame_.look.fontBold, titleSize, (box_.xMin + box_.xMax) / 2,
-                      box_.yMin + kTitleDrop);
+  auto t = sheetText(frame_, *group_, title, frame_.look.fontBold, titleSize, (box_.xMin + box_.xMax) / 2,
+                     box_.yMin + kTitleDrop);
   t->name = "uploadSheetTitle";
   titleBottom_ = t->contentBounds().yMax;
 

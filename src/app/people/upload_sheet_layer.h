@@ -59,7 +59,7 @@ class UploadSheetLayer {
 };
 
 // A white text of `font` at `size`, one line, its glyphs' top centred at (middle, top), in `into`.
-std::shared_ptr<Text> sheetTitle(Frame& frame, Group& into, const std::string& text, const std::string& font,
-                                 float size, float middle, float top);
+std::shared_ptr<Text> sheetText(Frame& frame, Group& into, const std::string& text, const std::string& font,
+                                float size, float middle, float top);
 
 }  // namespace qv::app
