@@ -121,7 +121,7 @@ void UploadManagerScene::build(const json& params) {
   for (Handle& h : slides_) h.cancel();
   view().removeAll();
   for (Grid& g : grids_) g = Grid{};
-  video_->tilesRemoved();
+  if (video_) video_->tilesRemoved();
   // The sheets lie over the content, in the view: fresh ones for a fresh view.
   newUpload_ = std::make_unique<NewUploadSheet>(f, *this, view());
   options_ = std::make_unique<UploadOptionsSheet>(f, *this, view());
@@ -252,7 +252,7 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
   fresh.tiles.clear();
   fresh.records.clear();
   // The tiles on screen change: a video still loading for an old one plays nothing.
-  video_->tilesRemoved();
+  if (video_) video_->tilesRemoved();
   for (UploadEntry& e : readUploadTab(f, tab)) {
     fresh.records.push_back(json{{kRowVideoIdKey, e.accessid}, {kRowDurationKey, e.recordingDuration}});
     fresh.tiles.push_back(UploadTile{.accessID = std::move(e.accessid),
@@ -307,7 +307,7 @@ void UploadManagerScene::renderRow(int grid, const TableRowRenderEvent& e) {
                          if (part == UploadTilePart::OptionsBadge) t.wasTappedEditUpload = 1;
                          if (part == UploadTilePart::DeleteBadge) t.wasTappedDeleteUpload = 1;
                        });
-    if (manage && tile.mediaType == kMediaVideo && grid == onScreen_)
+    if (video_ && manage && tile.mediaType == kMediaVideo && grid == onScreen_)
       video_->tileDrawn(static_cast<int>(index), *drawn);
   }
 }
@@ -319,7 +319,7 @@ void UploadManagerScene::emptyGrids() {
     g.records.clear();
     g.rowTapped.clear();
   }
-  video_->tilesRemoved();
+  if (video_) video_->tilesRemoved();
 }
 
 void UploadManagerScene::onUploadRowTouch(int grid, const TableRowTouchEvent& e) {
