@@ -249,6 +249,19 @@ TEST_F(UploadSheetsTest, EachSourceUploadsOnlyWhatItCapturedInThisAction) {
   }
 }
 
+TEST_F(UploadSheetsTest, APickStillOpenWhenTheScreenGoesNeverAnswersIt) {
+  openMode(0);
+  pickSource(*this, "Public", "uploadImage");
+  ASSERT_TRUE(h.media().photos.waiting());
+  sceneOpen(frame, kSettingsScene);
+  h.advance(1000);
+  ASSERT_EQ(find(), nullptr) << "removed once left";
+  EXPECT_FALSE(h.media().photos.waiting()) << "the pick ended with its screen";
+  h.media().photos.pushPicture(h.documentsPath("source.jpg"));
+  h.settle();
+  EXPECT_TRUE(uploads(h).empty());
+}
+
 TEST_F(UploadSheetsTest, FreeingMemoryBeforeAnUploadEmptiesTheGridsUntilTheUploadReloadsThem) {
   std::vector<std::string> console;
   h.platform().console = [&](const std::string& line) { console.push_back(line); };
