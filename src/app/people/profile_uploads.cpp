@@ -1,6 +1,5 @@
 #include "app/people/profile_uploads.h"
 
-#include "app/chatrooms/row_play_state.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
 #include "app/frame/list_padding.h"
@@ -120,25 +119,12 @@ void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {
       g->setPosition(static_cast<float>(c) * (side_ + 1), 0);
       e.row.insert(g);
     }
-    if (item.playable && item.uploadType == kMediaVideo) {
-      prepareVideoTile(frame_, *g);
-      // A tile drawn again while its video is active keeps the active look.
-      if (rowPlayState(records_[static_cast<size_t>(k)]).active)
-        if (auto* text = dynamic_cast<Text*>(findByName(*g, kUploadTileLength))) text->setText("Loading");
-    }
+    if (item.playable && item.uploadType == kMediaVideo) video_.tileDrawn(k, *g);
   }
 }
 
 Group* ProfileUploadsPane::drawnTile(int k) const {
-  if (k < 0) return nullptr;
-  GroupPtr row = list_->rowGroup(k / kTilesPerRow);
-  if (!row) return nullptr;
-  int column = 0;
-  for (const ObjectPtr& child : row->children()) {
-    if (child->name != kUploadTileName || child->kind() != ObjectKind::Group) continue;
-    if (column++ == k % kTilesPerRow) return static_cast<Group*>(child.get());
-  }
-  return nullptr;
+  return drawnUploadTile(*list_, k);
 }
 
 void ProfileUploadsPane::rowTouch(const TableRowTouchEvent& e) {

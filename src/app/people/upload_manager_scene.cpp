@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/chatrooms/main_scene_params.h"
+#include "app/chatrooms/row_media_player.h"
+#include "app/chatrooms/row_play_state.h"
 #include "app/frame/app_transition.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
@@ -11,7 +13,10 @@
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
+#include "app/people/new_upload_sheet.h"
 #include "app/people/upload_manager_store.h"
+#include "app/people/upload_options_sheet.h"
+#include "app/people/video_tile_playback.h"
 #include "platform/widgets/segmented_control.h"
 
 namespace qv::app {
@@ -63,23 +68,49 @@ UploadManagerScene::UploadManagerScene(Frame& frame)
 UploadManagerScene::~UploadManagerScene() = default;
 
 void UploadManagerScene::destroy() {
-  // The object goes on the next turn of the loop; nothing of it may answer before then.
+  // The object goes on the next turn of the loop; nothing of it may answer before then (a
+  // capture, a pick, a video download or the player).
   requests_.cancelAll();
   for (Handle& h : slides_) h.cancel();
   removal_.cancel();
+  newUpload_.reset();
+  options_.reset();
+  video_.reset();
 }
 
-void UploadManagerScene::installStandIns() {
-  seams_.showNewUploadSheet = [] {};
-  seams_.openUploadOptions = [](const std::string&, int) {};
-  seams_.toggleInlineVideo = [](TableView&, int, int) {};
-  seams_.stopInlineVideo = [] {};
-  seams_.newUploadSheetBack = [] { return false; };
-  seams_.closeUploadOptions = [] { return false; };
+void UploadManagerScene::installSeams() {
+  // After destroy the units are gone and the seams do nothing.
+  seams_.showNewUploadSheet = [this] {
+    if (newUpload_) newUpload_->show();
+  };
+  seams_.openUploadOptions = [this](const std::string& id, int type) {
+    if (options_) options_->open(id, type);
+  };
+  seams_.toggleInlineVideo = [this](TableView& grid, int, int tile) {
+    // Only the grid on screen plays (not one sliding out).
+    if (video_ && &grid == grids_[onScreen_].view.get()) video_->tap(tile);
+  };
+  seams_.stopInlineVideo = [this] {
+    if (video_) video_->leave();
+  };
+  seams_.newUploadSheetBack = [this] { return newUpload_ && newUpload_->back(); };
+  seams_.closeUploadOptions = [this] { return options_ && options_->close(); };
 }
 
 void UploadManagerScene::create(const json& params) {
-  installStandIns();
+  installSeams();
+  video_ = std::make_unique<VideoTilePlayback>(
+      frame(),
+      [this](int k) {
+        auto& records = grids_[onScreen_].records;
+        return k >= 0 && static_cast<size_t>(k) < records.size() ? &records[static_cast<size_t>(k)] : nullptr;
+      },
+      [this](int k) { return drawnUploadTile(*grids_[onScreen_].view, k); },
+      VideoTileOptions{.stopOnLeave = true, .activeChanged = [this](int k, bool active) {
+                         auto& tiles = grids_[onScreen_].tiles;
+                         if (k >= 0 && static_cast<size_t>(k) < tiles.size())
+                           tiles[static_cast<size_t>(k)].videoActive = active ? 1 : 0;
+                       }});
   own(frame().screenSlots.globalUploadsManagerUploadComplete.set(
       [this](const json& privacyType) { uploadComplete(privacyType); }));
   build(params);
@@ -90,6 +121,10 @@ void UploadManagerScene::build(const json& params) {
   for (Handle& h : slides_) h.cancel();
   view().removeAll();
   for (Grid& g : grids_) g = Grid{};
+  if (video_) video_->tilesRemoved();
+  // The sheets lie over the content, in the view: fresh ones for a fresh view.
+  newUpload_ = std::make_unique<NewUploadSheet>(f, *this, view());
+  options_ = std::make_unique<UploadOptionsSheet>(f, *this, view());
   onScreen_ = 0;
   currentUploadTab_ = 1;
   removeOnExit_ = picked_ = leftForViewer_ = false;
@@ -215,11 +250,16 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
 
   fresh.view->deleteAllRows();
   fresh.tiles.clear();
-  for (UploadEntry& e : readUploadTab(f, tab))
+  fresh.records.clear();
+  // The tiles on screen change: a video still loading for an old one plays nothing.
+  if (video_) video_->tilesRemoved();
+  for (UploadEntry& e : readUploadTab(f, tab)) {
+    fresh.records.push_back(json{{kRowVideoIdKey, e.accessid}, {kRowDurationKey, e.recordingDuration}});
     fresh.tiles.push_back(UploadTile{.accessID = std::move(e.accessid),
                                      .mediaType = e.uploadType,
                                      .privacyType = e.privacyType,
                                      .recordingDuration = std::move(e.recordingDuration)});
+  }
   const int rows = static_cast<int>((fresh.tiles.size() + kTilesPerRow - 1) / kTilesPerRow);
   fresh.rowTapped.assign(static_cast<size_t>(rows), 0);
   for (int r = 0; r < rows; ++r) {
@@ -253,19 +293,33 @@ void UploadManagerScene::renderRow(int grid, const TableRowRenderEvent& e) {
     if (index >= g.tiles.size()) break;
     UploadTile& tile = g.tiles[index];
     tile.clearMarks();
-    tile.videoActive = 0;
+    tile.videoActive = index < g.records.size() && rowPlayState(g.records[index]).active ? 1 : 0;
     const int row = e.index;
-    drawUploadTile(frame(), e.row, static_cast<float>(k) * (tileSide_ + 1), tileSide_, tile, manage,
-                   [this, grid, row, index](UploadTilePart part) {
-                     Grid& gg = grids_[grid];
-                     if (index >= gg.tiles.size() || static_cast<size_t>(row) >= gg.rowTapped.size()) return;
-                     UploadTile& t = gg.tiles[index];
-                     gg.rowTapped[static_cast<size_t>(row)] = 1;
-                     if (part == UploadTilePart::Tile) t.wasTapped = 1;
-                     if (part == UploadTilePart::OptionsBadge) t.wasTappedEditUpload = 1;
-                     if (part == UploadTilePart::DeleteBadge) t.wasTappedDeleteUpload = 1;
-                   });
+    GroupPtr drawn =
+        drawUploadTile(frame(), e.row, static_cast<float>(k) * (tileSide_ + 1), tileSide_, tile, manage,
+                       [this, grid, row, index](UploadTilePart part) {
+                         Grid& gg = grids_[grid];
+                         if (index >= gg.tiles.size() || static_cast<size_t>(row) >= gg.rowTapped.size())
+                           return;
+                         UploadTile& t = gg.tiles[index];
+                         gg.rowTapped[static_cast<size_t>(row)] = 1;
+                         if (part == UploadTilePart::Tile) t.wasTapped = 1;
+                         if (part == UploadTilePart::OptionsBadge) t.wasTappedEditUpload = 1;
+                         if (part == UploadTilePart::DeleteBadge) t.wasTappedDeleteUpload = 1;
+                       });
+    if (video_ && manage && tile.mediaType == kMediaVideo && grid == onScreen_)
+      video_->tileDrawn(static_cast<int>(index), *drawn);
   }
+}
+
+void UploadManagerScene::emptyGrids() {
+  for (Grid& g : grids_) {
+    g.view->deleteAllRows();
+    g.tiles.clear();
+    g.records.clear();
+    g.rowTapped.clear();
+  }
+  if (video_) video_->tilesRemoved();
 }
 
 void UploadManagerScene::onUploadRowTouch(int grid, const TableRowTouchEvent& e) {

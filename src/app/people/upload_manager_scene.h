@@ -7,8 +7,10 @@
 //
 // Each opening builds the screen for its own mode and partner: it is removed whenever it is left,
 // except for the full-screen viewer opened from one of its images, and Back from the viewer finds
-// it as it was left. The new-upload and upload-options sheets and the inline video playback plug
-// in through the seams.
+// it as it was left. The header's new-upload button opens the new-upload sheet, a tile's options
+// badge the options sheet of its upload, and a tap on a video tile of the managing mode plays its
+// video in place (one at a time; leaving the screen stops it). They are reached through the seams,
+// which tests may replace.
 //
 // Parameters: `UploadManagerParams` (upload_manager_params.h), read when the screen is built.
 #include <array>
@@ -33,9 +35,14 @@ class SegmentedControl;
 }
 
 namespace qv::app {
+class NewUploadSheet;
+class UploadOptionsSheet;
+class VideoTilePlayback;
+}  // namespace qv::app
 
-// Where the screen calls the sheets and the video playback, which come with their own units; until
-// they are wired in, each does nothing (the sheets never show).
+namespace qv::app {
+
+// Where the screen calls the sheets and the video playback, which come with their own units.
 struct UploadManagerSeams {
   // The header's new-upload button.
   std::function<void()> showNewUploadSheet;
@@ -79,6 +86,9 @@ class UploadManagerScene final : public AppScene {
   void changeUploadPrivacy(const std::string& accessid, int newPrivacyType);
   void deleteUpload(const std::string& accessid);
   void setUploadAsMainProfileImage(const std::string& accessid);
+  // Empties both grids (the freeing of memory before an upload); they stay empty until a tab is
+  // loaded again.
+  void emptyGrids();
   // The header's back button and the back key.
   void uploadsManagerBackAction();
 
@@ -94,6 +104,9 @@ class UploadManagerScene final : public AppScene {
   const Text& descriptionLine() const { return *description_; }
   StandardHeader& header() { return header_; }
   UploadManagerSeams& seams() { return seams_; }
+  NewUploadSheet& newUploadSheet() const { return *newUpload_; }
+  UploadOptionsSheet& uploadOptionsSheet() const { return *options_; }
+  VideoTilePlayback& inlineVideo() const { return *video_; }
   // Changes sent and not answered yet.
   int requestsInFlight() const { return requests_.inFlight(); }
 
@@ -102,9 +115,11 @@ class UploadManagerScene final : public AppScene {
     std::shared_ptr<TableView> view;
     std::vector<UploadTile> tiles;
     std::vector<int> rowTapped;  // each grid row's `wasTapped`
+    // Each tile's record for the inline video (media id, duration, play state).
+    std::vector<nlohmann::json> records;
   };
   void build(const nlohmann::json& params);
-  void installStandIns();
+  void installSeams();
   void renderRow(int grid, const TableRowRenderEvent& e);
   void onUploadRowTouch(int grid, const TableRowTouchEvent& e);
   void actOn(int grid, int row, const UploadTile& tile);
@@ -134,6 +149,9 @@ class UploadManagerScene final : public AppScene {
   std::array<Handle, 2> slides_;
   Handle removal_;
   DataRequestSender requests_;
+  std::unique_ptr<NewUploadSheet> newUpload_;
+  std::unique_ptr<UploadOptionsSheet> options_;
+  std::unique_ptr<VideoTilePlayback> video_;
 };
 
 }  // namespace qv::app

@@ -6,6 +6,7 @@
 #include "app/people/upload_manager_params.h"
 #include "platform/input/touch.h"
 #include "platform/widgets/spinner.h"
+#include "platform/widgets/table_view.h"
 
 namespace qv::app {
 
@@ -28,16 +29,15 @@ std::shared_ptr<Image> placed(Frame& frame, Group& into, const std::string& file
   return img;
 }
 
-void addThumbnail(Frame& frame, Group& tile, const std::string& accessID, float side) {
+void addThumbnail(Frame& frame, Group& into, const std::string& accessID, float left, float top, float side) {
   ImageSource src = loadImage(frame, accessID, "thumb");
-  auto img = placed(frame, tile, src.file, src.dir, 0, 0, side, side);
+  auto img = placed(frame, into, src.file, src.dir, left, top, side, side);
   img->name = kUploadTileThumbnail;
   if (src.downloading()) imageReplacement(frame, accessID, "thumb", img);
 }
 
+// The play image, the spinner of the managing mode and the length, over a video's picture.
 void addVideoParts(Frame& frame, Group& tile, const UploadTile& t, float side, bool manage) {
-  auto cover = placed(frame, tile, "assets/videoCover.png", BaseDir::Resources, 0, 0, side, side);
-  cover->setAlpha(kCoverAlpha);
   const float play = side * kPlayShare;
   const float cx = side / 2, cy = side / 2 - kPlayRaise;
   auto playImage = placed(frame, tile, "assets/videoPlay.png", BaseDir::Resources, cx - play / 2,
@@ -82,6 +82,19 @@ void addBadge(Frame& frame, Group& tile, const char* name, const char* icon, flo
 
 }  // namespace
 
+void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
+                       const std::string& accessID, int mediaType) {
+  if (mediaType == kMediaAudio) {
+    placed(frame, into, "assets/uploadManagerAudio.png", BaseDir::Resources, left, top, side, side);
+    return;
+  }
+  addThumbnail(frame, into, accessID, left, top, side);
+  if (mediaType == kMediaVideo) {
+    auto cover = placed(frame, into, "assets/videoCover.png", BaseDir::Resources, left, top, side, side);
+    cover->setAlpha(kCoverAlpha);
+  }
+}
+
 float uploadTileSide(const LookState& look) {
   return (look.screen.right - look.screen.left - 2) / 3;
 }
@@ -103,18 +116,8 @@ GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const 
   });
   g->insert(area);
 
-  switch (tile.mediaType) {
-    case kMediaAudio:
-      placed(frame, *g, "assets/uploadManagerAudio.png", BaseDir::Resources, 0, 0, side, side);
-      break;
-    case kMediaVideo:
-      addThumbnail(frame, *g, tile.accessID, side);
-      addVideoParts(frame, *g, tile, side, manage);
-      break;
-    default:
-      addThumbnail(frame, *g, tile.accessID, side);
-      break;
-  }
+  drawUploadPicture(frame, *g, 0, 0, side, tile.accessID, tile.mediaType);
+  if (tile.mediaType == kMediaVideo) addVideoParts(frame, *g, tile, side, manage);
   if (manage) {
     addBadge(frame, *g, kUploadOptionsBadge, "assets/settingsWhite.png", side - kBadgeSize,
              side - 2 - kBadgeIconSize, side, [onBegan] { onBegan(UploadTilePart::OptionsBadge); });
@@ -122,6 +125,18 @@ GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const 
              side, [onBegan] { onBegan(UploadTilePart::DeleteBadge); });
   }
   return g;
+}
+
+Group* drawnUploadTile(const TableView& grid, int k) {
+  if (k < 0) return nullptr;
+  GroupPtr row = grid.rowGroup(k / 3);
+  if (!row) return nullptr;
+  int column = 0;
+  for (const ObjectPtr& child : row->children()) {
+    if (child->name != kUploadTileName || child->kind() != ObjectKind::Group) continue;
+    if (column++ == k % 3) return static_cast<Group*>(child.get());
+  }
+  return nullptr;
 }
 
 }  // namespace qv::app

@@ -10,6 +10,10 @@
 
 #include "platform/display/display_object.h"
 
+namespace qv {
+class TableView;
+}
+
 namespace qv::app {
 
 class Frame;
@@ -46,11 +50,20 @@ inline float uploadGridRowHeight(float side) {
 // Where on a tile a touch began: the tile, its options badge or its delete badge.
 enum class UploadTilePart { Tile, OptionsBadge, DeleteBadge };
 
+// Draws the picture of an upload of `mediaType` into `into`, side x side with its top-left corner at
+// (left, top): an image's thumbnail, the audio picture, or a video's thumbnail under the cover.
+void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
+                       const std::string& accessID, int mediaType);
+
 // Draws `tile` into `row` with its top-left corner at (left, 0). `manage` (the managing mode) adds
 // the play image, the spinner and the two badges. A touch that begins on the tile tells
 // `onBegan` once for the tile and once more for a badge under the finger; the touch goes on to
 // the row.
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
                         const std::function<void(UploadTilePart)>& onBegan);
+
+// Tile k of a grid of upload tiles (three to a row, counted from 0), or null while its row is not
+// drawn.
+Group* drawnUploadTile(const TableView& grid, int k);
 
 }  // namespace qv::app

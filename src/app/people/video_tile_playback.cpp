@@ -1,5 +1,6 @@
 #include "app/people/video_tile_playback.h"
 
+#include "app/chatrooms/row_play_state.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/people/upload_tile.h"
@@ -32,23 +33,40 @@ void showTile(Group& tile, const RowMediaUpdate& u) {
     text->setText("(" + convertRecordingDuration(u.duration) + ")");
 }
 
-RowMediaList tileList(std::function<nlohmann::json*(int)> record, std::function<Group*(int)> drawnTile) {
+bool activeAfter(RowMediaEvent e) {
+  return e == RowMediaEvent::VideoPlaying || e == RowMediaEvent::VideoDownloading ||
+         e == RowMediaEvent::VideoDownloaded;
+}
+
+RowMediaList tileList(std::function<nlohmann::json*(int)> record, std::function<Group*(int)> drawnTile,
+                      VideoTileOptions options) {
   RowMediaList list;
   list.record = std::move(record);
-  list.redraw = [drawnTile = std::move(drawnTile)](int k, const RowMediaUpdate& u) {
+  list.redraw = [drawnTile = std::move(drawnTile), changed = std::move(options.activeChanged)](
+                    int k, const RowMediaUpdate& u) {
+    if (changed) changed(k, activeAfter(u.event));
     if (Group* tile = drawnTile(k)) showTile(*tile, u);
     return Handle();
   };
   list.videoFileEnding = ".mp4";
   list.oneVideoAtATime = true;
+  list.stopOnLeave = options.stopOnLeave;
   return list;
 }
 
 }  // namespace
 
 VideoTilePlayback::VideoTilePlayback(Frame& frame, std::function<nlohmann::json*(int)> record,
-                                     std::function<Group*(int)> drawnTile)
-    : player_(frame, tileList(std::move(record), std::move(drawnTile))) {}
+                                     std::function<Group*(int)> drawnTile, VideoTileOptions options)
+    : frame_(frame),
+      record_(record),
+      player_(frame, tileList(std::move(record), std::move(drawnTile), std::move(options))) {}
+
+void VideoTilePlayback::tileDrawn(int tile, Group& drawn) {
+  prepareVideoTile(frame_, drawn);
+  const nlohmann::json* rec = record_ ? record_(tile) : nullptr;
+  if (rec && rowPlayState(*rec).active) showTile(drawn, {RowMediaEvent::VideoDownloading, nullptr});
+}
 
 void prepareVideoTile(Frame& frame, Group& tile) {
   DisplayObject* play = findByName(tile, kUploadTileVideoPlay);

@@ -11,7 +11,9 @@
 //   // dropping a handle ends the capture; its callback never comes
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/loop/handle.h"
 
@@ -40,5 +42,8 @@ class Camera {
 
 // The location of a local file as the camera reports it: "file://" + the percent-encoded path.
 std::string fileLocation(const std::string& path);
+// The reverse: the local path a location names (the rest after "file://", percent-decoded), or
+// nothing for any other location (another scheme, or no path).
+std::optional<std::string> localPathOf(std::string_view location);
 
 }  // namespace qv

@@ -8,12 +8,21 @@
 #include "platform/media/chooser_photo_library.h"
 #include "platform/media/gst_pipeline.h"
 #include "platform/media/media_probe.h"
+#include "platform/net/url.h"
 #include "platform/system/files.h"
 
 namespace qv {
 
 std::string fileLocation(const std::string& path) {
   return QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded().toStdString();
+}
+
+std::optional<std::string> localPathOf(std::string_view location) {
+  constexpr std::string_view kScheme = "file://";
+  if (!location.starts_with(kScheme)) return std::nullopt;
+  std::string path = percentDecode(location.substr(kScheme.size()));
+  if (path.empty()) return std::nullopt;
+  return path;
 }
 
 struct GstCamera::Job {

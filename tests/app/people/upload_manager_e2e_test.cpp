@@ -1,22 +1,32 @@
 // The uploads library against the stand-in service: demo's "My Uploads" lists the launch's
 // uploads; a move to Friends, a delete by the badge and a new profile picture reach the service, so
 // that the next launch agrees; a pick for the profile image hands its access id to the profile
-// editor (a recording screen here).
+// editor (a recording screen here). A new upload picked by "Select Image" as Friends reaches the
+// service and shows first in the Friends tab; "Delete Upload" in its options removes it there.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/frame/frame.h"
+#include "app/frame/image_test_support.h"
 #include "app/frame/navigation.h"
+#include "app/frame/upload_badge.h"
+#include "app/people/new_upload_sheet.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/people/upload_manager_store.h"
+#include "app/people/upload_options_sheet.h"
+#include "platform/store/database.h"
+#include "platform/system/files.h"
 #include "platform/widgets/segmented_control.h"
 #include "support/live_client.h"
 #include "support/live_launch.h"
+#include "support/query_rows.h"
 #include "support/service_process.h"
+#include "support/temp_dir.h"
 
 namespace qv::app {
 namespace {
@@ -111,6 +121,58 @@ TEST(UploadManagerEndToEndTest, DemosChangesReachTheServiceAndAPickReachesThePro
   ASSERT_TRUE(demo.tap(s->shownGrid(), kUploadTileThumbnail));
   ASSERT_TRUE(test::spinUntil([&] { return !editorSaw.is_null(); }, kWaitMs));
   EXPECT_EQ(editorSaw, (json{{"newProfileImageID", first.accessID}}));
+}
+
+// Taps `name` in a sheet's layer once the layer has faded in and the part is in place.
+bool tapWhenShown(test::LiveClient& client, Group* layer, const std::string& name) {
+  if (!layer) return false;
+  DisplayObject* part = findByName(*layer, name);
+  if (!part) return false;
+  test::spinUntil([&] { return layer->alpha() == 1 && part->parent()->alpha() == 1; }, kWaitMs);
+  return client.tap(*layer, name);
+}
+
+TEST(UploadManagerEndToEndTest, APictureFromTheLibraryGoesUpAsFriendsAndItsDeleteReachesTheService) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  test::SignedInClient demo(service, "demo", "demo1234");
+  ASSERT_TRUE(demo.signedIn());
+  Frame& f = demo.frame();
+  const size_t friendsBefore = readUploadTab(f, 2).size();
+
+  test::TempDir pictures;
+  const std::string picture = pictures.file("holiday.jpg");
+  ASSERT_TRUE(files::write(picture, test::jpegBytes(120, 90, QColor(30, 160, 120))).ok());
+  demo.host().scriptedChooser().pushFile(picture);
+
+  UploadManagerScene* s = openLibrary(demo, 0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_TRUE(demo.tap(*s->header().mainHeaderContainer, "titlebarRightButtonBackground"));
+  NewUploadSheet& sheet = s->newUploadSheet();
+  ASSERT_TRUE(tapWhenShown(demo, sheet.layer(), "Friends"));
+  ASSERT_EQ(sheet.privacyType(), 2);
+  ASSERT_TRUE(tapWhenShown(demo, sheet.layer(), "uploadImage"));
+
+  ASSERT_TRUE(test::spinUntil([&] { return f.uploads.badge && f.uploads.badge->finishing(); }, kWaitMs));
+  EXPECT_EQ(f.platform.native.alertCount(), 0u) << "the stand-in accepted the upload";
+  EXPECT_TRUE(test::spinUntil([&] { return !sheet.isOpen(); }, kWaitMs)) << "the sheet closed";
+  ASSERT_EQ(s->currentUploadTab(), 2);
+  ASSERT_EQ(s->shownTiles().size(), friendsBefore + 1);
+  const std::string id = s->shownTiles().front().accessID;
+  auto db = Database::open(service.databasePath());
+  ASSERT_TRUE(db);
+  EXPECT_EQ(test::queryRows(*db, "SELECT privacy, type FROM media WHERE access_id = '" + id + "'"),
+            (json{{{"privacy", 2}, {"type", 1}}}));
+
+  // Its options: "Delete Upload".
+  ASSERT_TRUE(demo.tap(s->shownGrid(), kUploadOptionsBadge));
+  UploadOptionsSheet& options = s->uploadOptionsSheet();
+  ASSERT_EQ(options.subject(), id);
+  ASSERT_TRUE(tapWhenShown(demo, options.layer(), "Delete Upload"));
+  ASSERT_TRUE(test::spinUntil([&] { return s->requestsInFlight() == 0; }, kWaitMs));
+  EXPECT_EQ(f.platform.native.alertCount(), 0u);
+  EXPECT_EQ(s->shownTiles().size(), friendsBefore);
+  EXPECT_TRUE(test::queryRows(*db, "SELECT id FROM media WHERE access_id = '" + id + "'").empty());
 }
 
 }  // namespace

@@ -46,6 +46,17 @@ struct UploadManagerFixture {
     ASSERT_TRUE(st->execute({serverid, accessid, int64_t{privacy}, int64_t{type}, int64_t{duration}}));
   }
 
+  // Public: pubOld (a picture), pubVideo (65 s) and pubAudio (12 s), newest last; Friends:
+  // friendsPic; Private: privatePic and privateVideo (7 s).
+  void addUploadsOfEveryTab() {
+    addUpload(1, "pubOld", 1, 1);
+    addUpload(5, "pubVideo", 1, 3, 65);
+    addUpload(6, "pubAudio", 1, 2, 12);
+    addUpload(2, "friendsPic", 2, 1);
+    addUpload(3, "privatePic", 3, 1);
+    addUpload(4, "privateVideo", 3, 3, 7);
+  }
+
   // The privacy of a stored upload, or -1 when it is gone.
   int storedPrivacy(const std::string& accessid) {
     auto st = frame.store.globalDB->prepare("SELECT privacyType FROM userUploads WHERE accessid = ?");

@@ -20,14 +20,7 @@ int sentChanges(test::AppHarness& h) {
 
 class UploadManagerTest : public ::testing::Test, protected UploadManagerFixture {
  protected:
-  void SetUp() override {
-    addUpload(1, "pubOld", 1, 1);
-    addUpload(5, "pubVideo", 1, 3, 65);
-    addUpload(6, "pubAudio", 1, 2, 12);
-    addUpload(2, "friendsPic", 2, 1);
-    addUpload(3, "privatePic", 3, 1);
-    addUpload(4, "privateVideo", 3, 3, 7);
-  }
+  void SetUp() override { addUploadsOfEveryTab(); }
   // The alert shown last: its title and text.
   std::pair<std::string, std::string> lastAlert() {
     auto a = frame.platform.native.topAlert();
