@@ -1,15 +1,12 @@
 #include "app/chatrooms/media_capture.h"
 
+#include <string>
+
 #include "app/chatrooms/voice_recorder.h"
 #include "app/frame/frame.h"
 #include "platform/media/camera.h"
-#include "platform/net/url.h"
 
 namespace qv::app {
-
-namespace {
-constexpr std::string_view kFileScheme = "file://";
-}  // namespace
 
 MediaCapture::MediaCapture(Frame& frame, ChatroomUploader& uploader, MediaCaptureOptions options)
     : frame_(frame), uploader_(uploader), options_(options) {}
@@ -42,9 +39,8 @@ void MediaCapture::recordVideo() {
                                     : c.durationSeconds;
         if (c.cancelled || seconds <= 0) return;
         // Only a local file's location names what is sent; anything else fails as a missing file.
-        std::string path;
-        if (c.location.starts_with(kFileScheme)) path = percentDecode(c.location.substr(kFileScheme.size()));
-        uploader_.uploadChatroomMedia(UploadKind::Video, options_.privacyType, path, seconds);
+        uploader_.uploadChatroomMedia(UploadKind::Video, options_.privacyType,
+                                      localPathOf(c.location).value_or(std::string()), seconds);
       });
 }
 
