@@ -67,9 +67,10 @@ TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCaro
   ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, kWaitMs)) << "the picture was chosen and sent";
   ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, kWaitMs)) << "the upload was answered";
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
-  const auto [id, privacy] = newestUpload(service);
+  const auto newest = newestUpload(service);
+  const std::string id = newest.first;
   ASSERT_NE(id, before);
-  EXPECT_EQ(privacy, 3) << "kept private";
+  EXPECT_EQ(newest.second, 3) << "kept private";
 
   const auto& rows = thread->threadRows();
   ASSERT_FALSE(rows.empty());
