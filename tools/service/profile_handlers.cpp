@@ -62,6 +62,8 @@ json setMainProfileImage(Context& ctx) {
   MediaInfo media = ownUpload(ctx);
   if (media.type != 1) throw Refusal("Only a picture can be your profile image.");
   ctx.db.run("UPDATE users SET profile_image = ?1 WHERE id = ?2", media.accessId, ctx.user);
+  // The profile image is seen by everyone: the picture becomes public, as the client shows it.
+  ctx.db.run("UPDATE media SET privacy = 1 WHERE id = ?1", media.id);
   presence::changed(ctx.db, ctx.user);
   return json::object();
 }

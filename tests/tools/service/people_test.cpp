@@ -140,14 +140,16 @@ TEST_F(PeopleTest, NameSearchAndActiveUsersLeaveOutTheIgnoredEitherWay) {
 TEST_F(PeopleTest, OwnUploadsChangeAndOthersSeeTheProfileFollow) {
   Session demo = signIn("demo");
   Session alice = signIn("alice");
-  std::string picture = uploadPicture(demo, 1);
+  std::string picture = uploadPicture(demo, 3);
   std::string aliceOwn = profileImageOf("alice");
+  const int64_t before = seenBy(alice, demo.userid)["uploadCount"];
 
   json set = request(demo, "setMainProfileImage", {{"accessid", picture}});
   ASSERT_EQ(set["status"], 1);
   EXPECT_EQ(set["datatype"], "setMainProfileImage");
   EXPECT_EQ(seenBy(alice, demo.userid)["profileimageid"], picture);
   int64_t count = seenBy(alice, demo.userid)["uploadCount"];
+  EXPECT_EQ(count, before + 1) << "a private picture made the profile image becomes public";
 
   ASSERT_EQ(request(demo, "changeMediaPrivacyType", {{"accessid", picture}, {"newPrivacyType", 3}})["status"],
             1);
