@@ -31,7 +31,10 @@ float chatroomMessageWidth(const Frame& frame) {
 
 float chatroomMessageRowHeight(const Frame& frame, int messagetype, std::string_view message) {
   if (messagetype != kChatroomText) return kChatroomRowMinHeight;
-  ChatroomMessageFont font = chatroomMessageFont(frame);
+  return chatroomTextRowHeight(frame, message, chatroomMessageFont(frame));
+}
+
+float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomMessageFont& font) {
   TextLayoutSpec spec;
   spec.text = std::string(message);
   spec.font = font.font;

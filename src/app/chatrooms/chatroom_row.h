@@ -66,6 +66,8 @@ float chatroomMessageWidth(const Frame& frame);
 // The height of a message row: for a text (type 0) the laid-out height of the text plus 22, at
 // least 45; every other type 45.
 float chatroomMessageRowHeight(const Frame& frame, int messagetype, std::string_view message);
+// The height of a text row of `message` laid out in `font`: its height plus 22, at least 45.
+float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomMessageFont& font);
 
 // A Spacer row of `height`, standing for the room's cursor `lastChatroomID`.
 ChatroomRow makeSpacerRow(int64_t lastChatroomID, float height);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/chatrooms/row_media_player.h"
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
@@ -67,8 +68,8 @@ void renderMessage(ChatroomRowContext& ctx, const TableRowRenderEvent& e, const 
       break;
     case kChatroomAudio: {
       RowMedia m = splitRowMedia(row.message);
-      e.record["audioid"] = m.id;
-      e.record["recordingDuration"] = m.duration;
+      e.record[kRowAudioIdKey] = m.id;
+      e.record[kRowDurationKey] = m.duration;
       RowPlayState play = rowPlayState(e.record);
       p.message->setText(audioRowText(m.duration, play.active, play.startTime, frame.platform.loop.nowMs()));
       auto playIcon =
@@ -82,8 +83,8 @@ void renderMessage(ChatroomRowContext& ctx, const TableRowRenderEvent& e, const 
     }
     case kChatroomVideo: {
       RowMedia m = splitRowMedia(row.message);
-      e.record["videoid"] = m.id;
-      e.record["recordingDuration"] = m.duration;
+      e.record[kRowVideoIdKey] = m.id;
+      e.record[kRowDurationKey] = m.duration;
       p.message->setText(videoRowText(m.duration));
       addRowThumbnail(frame, e.row, right, m.id);
       auto cover = addRowIcon(frame.platform.directories, e.row, right, kVideoCover, BaseDir::Resources,

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/upload_media.h"
+#include "app/frame/upload_media_form.h"
 #include "platform/display/display_object.h"
 #include "platform/loop/handle.h"
 #include "platform/net/http_client.h"
@@ -25,11 +27,9 @@ class Frame;
 
 inline constexpr const char* kUploadBusyText =
     "You can only upload one file at a time, please wait for your current upload to finish.";
-inline constexpr const char* kUploadFailedText =
-    "An unrecognized error occured while uploading your file. Please contact QuorvineSupport.";
+// The alert of an upload that failed or got no usable answer (the uploads library's text).
+inline constexpr const char* kUploadFailedText = kUploadNetworkErrorText;
 inline constexpr const char* kUploadProgressBar = "uploadProgressBar";
-// The documents file a picture taken for an upload is written to.
-inline constexpr const char* kUploadPictureFile = "newUploadImage.jpg";
 
 enum class UploadKind { Image, Audio, Video, VideoSimulator };
 

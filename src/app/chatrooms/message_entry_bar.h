@@ -138,7 +138,6 @@ class MessageEntryBar {
   bool keyboardMoving() const { return keyboardMoving_ == 1; }
   bool adjustmentActive() const;
   bool mediaMode() const { return keyboardOpen() && mediaMode_; }
-  int submitToggle() const { return submitToggle_; }
 
   EntryBarMediaSeams& media() { return media_; }
   const EntryBarOptions& options() const { return options_; }

@@ -111,8 +111,6 @@ class RowMediaPlayer {
   };
   const std::vector<PlayingEntry>& playing() const { return playing_; }
   bool progressTimerRunning() const { return static_cast<bool>(progressTimer_); }
-  // Downloads in flight, by file name.
-  size_t downloadsRunning() const { return downloads_.size(); }
 
  private:
   enum class Kind { Audio, Video };

@@ -9,15 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "app/frame/upload_media_form.h"  // kAudioRecordingFile: every clip is recorded over it
 #include "platform/loop/handle.h"
 #include "platform/media/recorder.h"
 
 namespace qv::app {
 
 class Frame;
-
-// The documents file every voice clip is recorded over.
-inline constexpr const char* kAudioRecordingFile = "newAudioRecording.3gp";
 
 // Whole seconds between two clock readings, rounded up (0 for none or less).
 int64_t recordingSeconds(int64_t startMs, int64_t stopMs);
@@ -49,9 +47,6 @@ class VoiceRecorder {
   void dropClip() { startedThisOpening_ = false; }
 
   bool recordingInProgress() const { return recordingInProgress_; }
-  bool recordingSent() const { return recordingSent_; }
-  int64_t startRecordingTime() const { return startRecordingTime_; }
-  int64_t stopRecordingTime() const { return stopRecordingTime_; }
   std::string path() const;
 
  private:

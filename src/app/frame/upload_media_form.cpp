@@ -12,8 +12,8 @@ using nlohmann::json;
 namespace {
 
 constexpr UploadFilePart kFileParts[] = {
-    {"newUploadImage.jpg", "image/jpeg", "newUploadImage.jpg"},
-    {"newAudioRecording.3gp", "audio/3gp", "newAudioRecording.3gp"},
+    {kUploadPictureFile, "image/jpeg", kUploadPictureFile},
+    {kAudioRecordingFile, "audio/3gp", kAudioRecordingFile},
     {"", kLibraryVideoMimeType, "newVideoRecording.3gp"},
 };
 

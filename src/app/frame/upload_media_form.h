@@ -23,6 +23,11 @@ inline constexpr int64_t kUploadTimeoutMs = 300000;
 // The video MIME type of the uploads library's videos.
 inline constexpr const char* kLibraryVideoMimeType = "video/3gp";
 
+// The documents files a picture taken or picked for an upload and a recorded voice clip are
+// written to, and sent from.
+inline constexpr const char* kUploadPictureFile = "newUploadImage.jpg";
+inline constexpr const char* kAudioRecordingFile = "newAudioRecording.3gp";
+
 // The file part of each media type: the documents file sent (empty for a video, whose capture
 // file the caller names), its MIME type (a video's comes from the caller) and its name in the form.
 struct UploadFilePart {

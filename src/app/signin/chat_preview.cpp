@@ -33,9 +33,8 @@ ChatRowStyle previewStyle(const Frame& frame) {
 }
 
 std::string mediaText(const char* kind, const std::string& message) {
-  const size_t bar = message.find('|');
-  if (bar == std::string::npos) return kind;
-  const std::string seconds = message.substr(bar + 1);
+  if (message.find('|') == std::string::npos) return kind;
+  const std::string seconds = splitRowMedia(message).duration;
   return std::string(kind) + " (" + seconds + " second" + (seconds == "1" ? "" : "s") + ")";
 }
 
@@ -51,12 +50,7 @@ std::string previewRowText(const std::string& messagetype, const std::string& me
 
 float previewRowHeight(const Frame& frame, const std::string& messagetype, const std::string& message) {
   if (messagetype != "0") return kChatroomRowMinHeight;
-  TextLayoutSpec spec;
-  spec.text = message;
-  spec.font = frame.look.fontStandard;
-  spec.size = kPreviewTextSize;
-  spec.wrapWidth = chatroomMessageWidth(frame);
-  return std::max(kChatroomRowMinHeight, measureText(spec).height + kChatroomTextRowExtra);
+  return chatroomTextRowHeight(frame, message, {frame.look.fontStandard, kPreviewTextSize});
 }
 
 ChatPreview::ChatPreview(Frame& frame, Group& layer)

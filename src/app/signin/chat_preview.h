@@ -66,7 +66,6 @@ class ChatPreview {
   bool polling() const { return timer_.active(); }
   TableView& list() const { return *list_; }
   AutoScrollQueue& scrollQueue() { return queue_; }
-  const GroupPtr& fakeEntryBar() const { return fakeBar_; }
 
  private:
   void renderRow(const TableRowRenderEvent& e);
