@@ -86,9 +86,10 @@ GroupPtr KeyboardAdjustment::hiddenStage() {
   return stage;
 }
 
-void KeyboardAdjustment::crossFade(const GroupPtr& out, const GroupPtr& in) {
-  fadeOut_ = moveTo(frame_, out,
-                    {.alpha = 0, .onComplete = [this, in] { fadeIn_ = moveTo(frame_, in, {.alpha = 1}); }});
+void KeyboardAdjustment::crossFade(const GroupPtr& out, const GroupPtr& in, std::function<void()> then) {
+  fadeOut_ = moveTo(frame_, out, {.alpha = 0, .onComplete = [this, in, then = std::move(then)] {
+                                    fadeIn_ = moveTo(frame_, in, {.alpha = 1, .onComplete = then});
+                                  }});
 }
 
 // --- stage 1
@@ -208,9 +209,9 @@ void KeyboardAdjustment::dragKeyboardAdjustment(const TouchEvent& e) {
       break;
     case TouchPhase::Moved: {
       // The line stays where the bar can still be seen and reached.
-      const float lowest = frame_.look.screen.bottom;
-      const float highest = frame_.look.contentTop + static_cast<float>(kKeyboardLineMinBelowContentTop);
-      const float line = std::clamp(bar_.markerBottom() + (e.y - lastDragY_), highest, lowest);
+      const KeyboardLineRange range = keyboardLineRange(frame_);
+      const float line = std::clamp(bar_.markerBottom() + (e.y - lastDragY_),
+                                    static_cast<float>(range.highest), static_cast<float>(range.lowest));
       const float d = line - bar_.markerBottom();
       group_->translate(0, d);
       bar_.marker()->translate(0, d);
@@ -253,13 +254,8 @@ void KeyboardAdjustment::saveKeyboardAdjustment() {
   close->setPosition(s.left + (width - 80) / 2, panelTop + panelHeight - 5 - kButtonHeight);
   stage3_->insert(close);
 
-  fadeOut_ = moveTo(frame_, stage2_, {.alpha = 0, .onComplete = [this] {
-                                        fadeIn_ = moveTo(frame_, stage3_, {.alpha = 1, .onComplete = [this] {
-                                                                             // The new panel replaces the
-                                                                             // old.
-                                                                             remove(panel_);
-                                                                           }});
-                                      }});
+  // The new panel replaces the old.
+  crossFade(stage2_, stage3_, [this] { remove(panel_); });
 }
 
 void KeyboardAdjustment::closeKeyboardAdjustment() {

@@ -77,7 +77,8 @@ class KeyboardAdjustment {
   std::shared_ptr<Text> panelText(const std::string& text, float size, float wrapWidth);
   // A new stage's group in the adjustment group, faded out.
   GroupPtr hiddenStage();
-  void crossFade(const GroupPtr& out, const GroupPtr& in);
+  // Fades `out` out, then `in` in, then runs `then`.
+  void crossFade(const GroupPtr& out, const GroupPtr& in, std::function<void()> then = nullptr);
   void removeAll();
 
   Frame& frame_;

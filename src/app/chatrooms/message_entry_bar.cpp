@@ -33,8 +33,7 @@ MessageEntryBar::MessageEntryBar(Frame& frame, Group& view, Group& content, Entr
 }
 
 MessageEntryBar::~MessageEntryBar() {
-  if (field_ && frame_.keyboard.keyboardFocusedObject == field_.get())
-    frame_.keyboard.keyboardFocusedObject = nullptr;
+  forgetKeyboardFocus(frame_, field_.get());
 }
 
 bool MessageEntryBar::adjustmentActive() const {
@@ -164,6 +163,11 @@ float MessageEntryBar::parkedFieldTop() const {
   return frame_.look.statusBarScreenTop - kParkedFieldAboveStatusBar;
 }
 
+void MessageEntryBar::parkField() {
+  parkedField_ = Point{field_->left(), field_->top()};
+  field_->setTopLeft(field_->left(), parkedFieldTop());
+}
+
 float MessageEntryBar::markerBottom() const {
   return marker_->y() + 1;
 }
@@ -291,12 +295,10 @@ void MessageEntryBar::keyboardArrived() {
   if (away_) {
     // The screen was left while the content moved: the field waits out of sight, without the
     // focus, until the screen shows again.
-    parkedField_ = Point{field_->left(), field_->top()};
-    field_->setTopLeft(field_->left(), parkedFieldTop());
+    parkField();
     opening_.reset();
   } else {
-    frame_.platform.native.setKeyboardFocus(field_.get());
-    frame_.keyboard.keyboardFocusedObject = field_.get();
+    takeKeyboardFocus(frame_, field_.get());
     opening_.reset();
   }
   if (host_.keyboardOpened) host_.keyboardOpened();
@@ -343,8 +345,7 @@ void MessageEntryBar::toggleEntryBarMode(bool toText) {
   showMediaModeParts();
   if (field_) {
     field_->setText("");
-    parkedField_ = Point{field_->left(), field_->top()};
-    field_->setTopLeft(field_->left(), parkedFieldTop());
+    parkField();
   }
 }
 
@@ -385,8 +386,7 @@ void MessageEntryBar::sendLater(const std::string& text, bool fromReturnKey) {
 void MessageEntryBar::willEnter() {
   away_ = false;
   if (!field_) return;
-  frame_.platform.native.setKeyboardFocus(field_.get());
-  frame_.keyboard.keyboardFocusedObject = field_.get();
+  takeKeyboardFocus(frame_, field_.get());
 }
 
 void MessageEntryBar::enter() {
@@ -401,8 +401,7 @@ void MessageEntryBar::enter() {
 void MessageEntryBar::exit() {
   away_ = true;
   if (field_ && !mediaMode_) {
-    parkedField_ = Point{field_->left(), field_->top()};
-    field_->setTopLeft(field_->left(), parkedFieldTop());
+    parkField();
   }
   // The focus goes when it is one of the bar's fields (another screen's field may have it now).
   TextField* focus = frame_.platform.native.keyboardFocus();

@@ -181,6 +181,8 @@ class MessageEntryBar {
   void adjustmentEnded();
   float restingSendLeft() const;
   float parkedFieldTop() const;
+  // Moves the field out of sight, remembering where it stood.
+  void parkField();
 
   Frame& frame_;
   Group& view_;

@@ -1,6 +1,7 @@
 #include "app/frame/hidden_field.h"
 
 #include "app/frame/frame.h"
+#include "app/frame/keyboard_focus.h"
 #include "platform/native/native_ui.h"
 #include "platform/native/text_editing.h"
 
@@ -38,12 +39,11 @@ HiddenEntryField::HiddenEntryField(Frame& frame, const std::string& returnKeyLab
 }
 
 HiddenEntryField::~HiddenEntryField() {
-  if (frame_.keyboard.keyboardFocusedObject == field_.get()) frame_.keyboard.keyboardFocusedObject = nullptr;
+  forgetKeyboardFocus(frame_, field_.get());
 }
 
 void HiddenEntryField::takeFocus() {
-  frame_.platform.native.setKeyboardFocus(field_.get());
-  frame_.keyboard.keyboardFocusedObject = field_.get();
+  takeKeyboardFocus(frame_, field_.get());
 }
 
 void CursorBlink::start(const std::shared_ptr<Text>& mirror) {

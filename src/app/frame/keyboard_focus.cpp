@@ -5,6 +5,15 @@
 
 namespace qv::app {
 
+void takeKeyboardFocus(Frame& frame, TextField* field) {
+  frame.platform.native.setKeyboardFocus(field);
+  frame.keyboard.keyboardFocusedObject = field;
+}
+
+void forgetKeyboardFocus(Frame& frame, const TextField* field) {
+  if (field && frame.keyboard.keyboardFocusedObject == field) frame.keyboard.keyboardFocusedObject = nullptr;
+}
+
 void dropKeyboardFocus(Frame& frame) {
   frame.platform.native.setKeyboardFocus(nullptr);
   frame.keyboard.keyboardFocusedObject = nullptr;

@@ -54,8 +54,13 @@ void saveGlobalOptions(Frame& frame) {
     frame.platform.console("options: the options file could not be written");
 }
 
+KeyboardLineRange keyboardLineRange(const Frame& frame) {
+  return {frame.look.contentTop + kKeyboardLineMinBelowContentTop, frame.look.screen.bottom};
+}
+
 bool keyboardLineOnScreen(const Frame& frame, double line) {
-  return line >= frame.look.contentTop + kKeyboardLineMinBelowContentTop && line <= frame.look.screen.bottom;
+  const KeyboardLineRange r = keyboardLineRange(frame);
+  return line >= r.highest && line <= r.lowest;
 }
 
 void readKeyboardHeight(Frame& frame) {

@@ -47,6 +47,11 @@ void saveGlobalOptions(Frame& frame);
 // The keyboard line (the content y just above the on-screen keyboard) must leave the screen's
 // bar in sight: from `contentTop` + 40 down to `screen.bottom`.
 inline constexpr double kKeyboardLineMinBelowContentTop = 40;
+// That range, and whether a line lies in it.
+struct KeyboardLineRange {
+  double highest, lowest;
+};
+KeyboardLineRange keyboardLineRange(const Frame& frame);
 bool keyboardLineOnScreen(const Frame& frame, double line);
 
 // Sets `keyboardHeight` from the file's `keyboardHeight` number; absent when the file is

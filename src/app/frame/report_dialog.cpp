@@ -155,8 +155,7 @@ void ReportDialog::buildForm() {
     o.height = kFieldHeight;
     field_ = frame_.platform.native.newTextField(std::move(o));
     field_->view()->name = "reportDescriptionField";
-    frame_.platform.native.setKeyboardFocus(field_.get());
-    frame_.keyboard.keyboardFocusedObject = field_.get();
+    takeKeyboardFocus(frame_, field_.get());
   }
 }
 

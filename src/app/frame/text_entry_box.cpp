@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/frame/frame.h"
+#include "app/frame/keyboard_focus.h"
 #include "platform/native/native_ui.h"
 
 namespace qv::app {
@@ -42,14 +43,13 @@ std::unique_ptr<TextField> addTextEntryField(Frame& frame, const RoundedRect& bo
   o.top = b.yMin + kFieldDrop;
   o.numeric = numeric;
   auto field = frame.platform.native.newTextField(std::move(o));
-  frame.platform.native.setKeyboardFocus(field.get());
-  frame.keyboard.keyboardFocusedObject = field.get();
+  takeKeyboardFocus(frame, field.get());
   return field;
 }
 
 void removeTextEntryField(Frame& frame, std::unique_ptr<TextField>& field) {
   if (!field) return;
-  if (frame.keyboard.keyboardFocusedObject == field.get()) frame.keyboard.keyboardFocusedObject = nullptr;
+  forgetKeyboardFocus(frame, field.get());
   field.reset();
 }
 
