@@ -6,6 +6,7 @@
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
+#include "app/frame/text_entry_box.h"
 #include "app/people/user_filter.h"
 #include "app/people/user_filter_controls.h"
 #include "app/people/user_search_params.h"
@@ -161,17 +162,10 @@ void UserSearchScene::slideToUsername() {
 void UserSearchScene::slideToFilters() {
   const float width = frame().look.screen.right - frame().look.screen.left;
   dropKeyboardFocus(frame());
-  removeField();
+  removeTextEntryField(frame(), field_);
   pane_ = Pane::ToFilters;
   slideOther_ = moveTo(frame(), filterPane_, {.x = 0});
   slide_ = moveTo(frame(), usernamePane_, {.x = width, .onComplete = [this] { pane_ = Pane::Filters; }});
-}
-
-void UserSearchScene::removeField() {
-  if (!field_) return;
-  if (frame().keyboard.keyboardFocusedObject == field_.get())
-    frame().keyboard.keyboardFocusedObject = nullptr;
-  field_.reset();
 }
 
 void UserSearchScene::backAction() {
@@ -224,7 +218,7 @@ void UserSearchScene::rebuild(const json& params) {
   // Shown again before its removal: built afresh, as a new opening builds it.
   slide_ = {};
   slideOther_ = {};
-  removeField();
+  removeTextEntryField(frame(), field_);
   controls_.reset();
   segments_.reset();
   filterPane_.reset();
@@ -247,12 +241,12 @@ void UserSearchScene::enter(const json&) {
 }
 
 void UserSearchScene::didExit(const std::string&) {
-  removeField();
+  removeTextEntryField(frame(), field_);
   removal_ = frame().platform.loop.after(kRemoveDelayMs, [this] { scenes().removeScene(kName); });
 }
 
 void UserSearchScene::destroy() {
-  removeField();
+  removeTextEntryField(frame(), field_);
 }
 
 }  // namespace qv::app
