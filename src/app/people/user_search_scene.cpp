@@ -6,6 +6,7 @@
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
+#include "app/frame/text_button.h"
 #include "app/frame/text_entry_box.h"
 #include "app/people/user_filter.h"
 #include "app/people/user_filter_controls.h"
@@ -30,16 +31,9 @@ constexpr float kButtonHeight = 40;
 
 std::shared_ptr<Button> wideButton(Frame& frame, const char* name, float left, float top, float width,
                                    std::function<void()> action) {
-  ButtonOptions o;
-  o.left = left;
-  o.top = top;
-  o.width = width;
-  o.height = kButtonHeight;
-  o.label = "Search";
-  o.font = frame.look.fontStandard;
-  o.fontSize = 18;
-  o.onRelease = [action = std::move(action)](Button&) { action(); };
-  auto b = Button::make(std::move(o));
+  auto b = textButton(frame, "Search",
+                      {.left = left, .top = top, .width = width, .height = kButtonHeight, .fontSize = 18},
+                      std::move(action));
   b->name = name;
   return b;
 }
