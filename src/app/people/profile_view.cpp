@@ -2,6 +2,7 @@
 
 #include "app/chatrooms/main_scene_params.h"
 #include "app/frame/app_transition.h"
+#include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_view_params.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr float kSegmentGap = 5;
 constexpr float kSegmentHeight = 30;
-// Milliseconds between leaving the screen and its removal.
-constexpr int64_t kRemovalDelayMs = 200;
 
 std::string uploadsLabel(const ProfileRecord& r) {
   return r.uploadCount ? "Uploads (" + *r.uploadCount + ")" : std::string("Uploads");
@@ -126,7 +125,7 @@ void ProfileViewScene::didExit(const std::string& nextScene) {
   }
   uploadsList_.reset();
   uploads_->removeAll();
-  removal_ = frame().platform.loop.after(kRemovalDelayMs, [this] { scenes().removeScene(kName); });
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void ProfileViewScene::backAction() {

@@ -12,13 +12,6 @@ namespace qv::app {
 
 using nlohmann::json;
 
-namespace {
-
-// Milliseconds after leaving by Back until the screen is removed.
-constexpr int64_t kRemoveDelayMs = 200;
-
-}  // namespace
-
 UserListScene::UserListScene(Frame& frame) : AppScene(frame) {}
 UserListScene::~UserListScene() = default;
 
@@ -85,7 +78,7 @@ void UserListScene::exit(const std::string&) {
 
 void UserListScene::didExit(const std::string&) {
   if (!removeOnExit_) return;
-  removal_ = frame().platform.loop.after(kRemoveDelayMs, [this] { scenes().removeScene(kName); });
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void UserListScene::queryUserList() {

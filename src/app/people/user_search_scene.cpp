@@ -1,6 +1,7 @@
 #include "app/people/user_search_scene.h"
 
 #include "app/frame/app_transition.h"
+#include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
@@ -23,7 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kRemoveDelayMs = 200;
 constexpr float kSegmentsGap = 5;
 constexpr float kSegmentsHeight = 30;
 constexpr float kEntryHeight = 40;
@@ -236,7 +236,7 @@ void UserSearchScene::enter(const json&) {
 
 void UserSearchScene::didExit(const std::string&) {
   removeTextEntryField(frame(), field_);
-  removal_ = frame().platform.loop.after(kRemoveDelayMs, [this] { scenes().removeScene(kName); });
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void UserSearchScene::destroy() {
