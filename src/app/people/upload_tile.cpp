@@ -3,6 +3,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
+#include "app/people/tile_geometry.h"
 #include "app/people/upload_manager_params.h"
 #include "platform/input/touch.h"
 #include "platform/widgets/spinner.h"
@@ -95,10 +96,6 @@ void drawUploadPicture(Frame& frame, Group& into, float left, float top, float s
   }
 }
 
-float uploadTileSide(const LookState& look) {
-  return (look.screen.right - look.screen.left - 2) / 3;
-}
-
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
                         const std::function<void(UploadTilePart)>& onBegan) {
   auto g = Group::make();
@@ -129,12 +126,12 @@ GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const 
 
 Group* drawnUploadTile(const TableView& grid, int k) {
   if (k < 0) return nullptr;
-  GroupPtr row = grid.rowGroup(k / 3);
+  GroupPtr row = grid.rowGroup(k / userListImagesPerRow);
   if (!row) return nullptr;
   int column = 0;
   for (const ObjectPtr& child : row->children()) {
     if (child->name != kUploadTileName || child->kind() != ObjectKind::Group) continue;
-    if (column++ == k % 3) return static_cast<Group*>(child.get());
+    if (column++ == k % userListImagesPerRow) return static_cast<Group*>(child.get());
   }
   return nullptr;
 }
