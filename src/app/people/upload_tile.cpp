@@ -46,16 +46,7 @@ void addVideoParts(Frame& frame, Group& tile, const UploadTile& t, float side, b
   playImage->name = kUploadTileVideoPlay;
   playImage->setAlpha(kPlayAlpha);
   playImage->setVisible(manage);
-  if (manage) {
-    SpinnerOptions o;
-    o.size = play - 1;
-    o.left = cx - o.size / 2;
-    o.top = cy - o.size / 2;
-    auto spinner = Spinner::make(frame.platform.loop, o);
-    spinner->name = kUploadTileVideoSpinner;
-    spinner->hide();
-    tile.insert(spinner);
-  }
+  if (manage) addVideoSpinner(frame, tile, *playImage);
   auto length = Text::make("(" + convertRecordingDuration(t.recordingDuration) + ")", cx, cy + play / 2 + 9,
                            frame.look.fontStandard, 14);
   length->name = kUploadTileLength;
@@ -82,6 +73,17 @@ void addBadge(Frame& frame, Group& tile, const char* name, const char* icon, flo
 }
 
 }  // namespace
+
+void addVideoSpinner(Frame& frame, Group& tile, const DisplayObject& play) {
+  SpinnerOptions o;
+  o.size = play.localBounds().width() - 1;
+  o.left = play.x() + 0.5f;
+  o.top = play.y() + 0.5f;
+  auto spinner = Spinner::make(frame.platform.loop, o);
+  spinner->name = kUploadTileVideoSpinner;
+  spinner->hide();
+  tile.insert(spinner);
+}
 
 void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
                        const std::string& accessID, int mediaType) {

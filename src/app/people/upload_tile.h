@@ -47,6 +47,10 @@ enum class UploadTilePart { Tile, OptionsBadge, DeleteBadge };
 void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
                        const std::string& accessID, int mediaType);
 
+// Adds a video tile's hidden spinner on top of `tile`, over its play image `play` and half a point
+// inside it.
+void addVideoSpinner(Frame& frame, Group& tile, const DisplayObject& play);
+
 // Draws `tile` into `row` with its top-left corner at (left, 0). `manage` (the managing mode) adds
 // the play image, the spinner and the two badges. A touch that begins on the tile tells
 // `onBegan` once for the tile and once more for a badge under the finger; the touch goes on to
