@@ -4,6 +4,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/store_values.h"
+#include "app/people/profile_editor_values.h"
 
 namespace qv::app {
 
@@ -88,7 +89,7 @@ ProfileRecord readProfileRecord(Frame& frame, int64_t userid) {
   }
   const GlobalUser& own = frame.session.globalUser;
   if (!r.stored && storeInteger(own.userid) == userid) fillFromOwnUser(own, r);
-  r.sexText = r.sex == 1 ? "Male" : "Female";
+  r.sexText = sexLabel(r.sex);
   return r;
 }
 

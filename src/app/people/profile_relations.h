@@ -12,6 +12,9 @@ namespace qv::app {
 
 enum class FriendsListChange { None, Insert, Delete };
 
+// Which of the two panels a button stands on.
+enum class RelationKind { Friend, Ignore };
+
 struct RelationButton {
   const char* label;
   const char* icon;       // under assets/

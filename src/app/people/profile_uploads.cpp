@@ -4,6 +4,7 @@
 #include "app/frame/image_queue.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/service_reply.h"
+#include "app/people/tile_geometry.h"
 #include "app/people/upload_manager_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/net/http_client.h"
@@ -15,17 +16,11 @@ namespace qv::app {
 
 using nlohmann::json;
 
-namespace {
-
-constexpr int kTilesPerRow = 3;
-
-}  // namespace
-
 ProfileUploadsPane::ProfileUploadsPane(Frame& frame, Group& pane, float width, float height, Hooks hooks)
     : frame_(frame),
       pane_(pane),
       hooks_(std::move(hooks)),
-      side_((width - 2) / kTilesPerRow),
+      geometry_(tileGeometry(width)),
       requests_(frame, [this](const HttpResponse& r) { replied(r); }),
       video_(
           frame,
@@ -86,10 +81,9 @@ void ProfileUploadsPane::replied(const HttpResponse& response) {
     records_[k][kRowVideoIdKey] = items_[k].mediaid;
     records_[k][kRowDurationKey] = items_[k].recordingDuration;
   }
-  const size_t rows = (items_.size() + kTilesPerRow - 1) / kTilesPerRow;
-  for (size_t r = 0; r < rows; ++r) {
+  for (int r = 0; r < TileGeometry::rowsFor(items_.size()); ++r) {
     TableRowOptions row;
-    row.height = side_ + 1;
+    row.height = geometry_.rowHeight();
     row.rowColor = Paint::solid(rgb(0, 0, 0, 0));
     row.lineColor = std::nullopt;
     list_->insertRow(row);
@@ -98,8 +92,8 @@ void ProfileUploadsPane::replied(const HttpResponse& response) {
 }
 
 void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {
-  for (int c = 0; c < kTilesPerRow; ++c) {
-    const int k = e.index * kTilesPerRow + c;
+  for (int c = 0; c < userListImagesPerRow; ++c) {
+    const int k = e.index * userListImagesPerRow + c;
     if (static_cast<size_t>(k) >= items_.size()) break;
     const PhotoListItem& item = items_[static_cast<size_t>(k)];
     UploadTile tile;
@@ -108,7 +102,7 @@ void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {
     tile.recordingDuration = item.recordingDuration;
     GroupPtr g;
     if (item.playable) {
-      g = drawUploadTile(frame_, e.row, static_cast<float>(c) * (side_ + 1), side_, tile, false,
+      g = drawUploadTile(frame_, e.row, geometry_.left(c), geometry_.side, tile, false,
                          [this, k](UploadTilePart part) {
                            if (part == UploadTilePart::Tile) marked_ = k;
                          });
@@ -116,7 +110,7 @@ void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {
       // Not to be shown or played: an empty place that does nothing.
       g = Group::make();
       g->name = kUploadTileName;
-      g->setPosition(static_cast<float>(c) * (side_ + 1), 0);
+      g->setPosition(geometry_.left(c), 0);
       e.row.insert(g);
     }
     if (item.playable && item.uploadType == kMediaVideo) video_.tileDrawn(k, *g);
@@ -132,7 +126,7 @@ void ProfileUploadsPane::rowTouch(const TableRowTouchEvent& e) {
   const int k = marked_;
   marked_ = -1;
   if (e.phase == RowTouchPhase::Cancelled) return;
-  if (k < 0 || k / kTilesPerRow != e.index) return;
+  if (k < 0 || k / userListImagesPerRow != e.index) return;
   if (hooks_.slideLocked && hooks_.slideLocked()) return;
   act(k);
 }

@@ -15,6 +15,7 @@
 
 #include "app/frame/envelope.h"
 #include "app/people/photo_list.h"
+#include "app/people/tile_geometry.h"
 #include "app/people/video_tile_playback.h"
 #include "platform/display/display_object.h"
 #include "platform/loop/handle.h"
@@ -57,7 +58,7 @@ class ProfileUploadsPane {
   const std::vector<PhotoListItem>& items() const { return items_; }
   TableView& list() const { return *list_; }
   const std::shared_ptr<Spinner>& spinner() const { return spinner_; }
-  float tileSide() const { return side_; }
+  float tileSide() const { return geometry_.side; }
   // Tile k's drawn group, or null.
   Group* drawnTile(int k) const;
   VideoTilePlayback& video() { return video_; }
@@ -72,7 +73,7 @@ class ProfileUploadsPane {
   Frame& frame_;
   Group& pane_;
   Hooks hooks_;
-  float side_ = 0;
+  TileGeometry geometry_;
   std::shared_ptr<TableView> list_;
   std::shared_ptr<Spinner> spinner_;
   DataRequestSender requests_;

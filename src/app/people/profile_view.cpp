@@ -2,6 +2,7 @@
 
 #include "app/chatrooms/main_scene_params.h"
 #include "app/frame/app_transition.h"
+#include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_view_params.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr float kSegmentGap = 5;
 constexpr float kSegmentHeight = 30;
-// Milliseconds between leaving the screen and its removal.
-constexpr int64_t kRemovalDelayMs = 200;
 
 std::string uploadsLabel(const ProfileRecord& r) {
   return r.uploadCount ? "Uploads (" + *r.uploadCount + ")" : std::string("Uploads");
@@ -36,8 +35,8 @@ ProfileViewScene::ProfileViewScene(Frame& frame) : AppScene(frame) {
   actions_.joinRoom = [this] { joinRoom(); };
   actions_.report = [this] { reportMedia(this->frame(), json(), record_.username, kReportModeUser); };
   actions_.ad = [this] { this->frame().hooks.adClick(kName); };
-  actions_.friendButton = [this](const RelationButton& b) { relationButton(b); };
-  actions_.ignoreButton = [this](const RelationButton& b) { relationButton(b); };
+  actions_.friendButton = [this](const RelationButton& b) { relationButton(b, RelationKind::Friend); };
+  actions_.ignoreButton = [this](const RelationButton& b) { relationButton(b, RelationKind::Ignore); };
 }
 
 ProfileViewScene::~ProfileViewScene() = default;
@@ -126,7 +125,7 @@ void ProfileViewScene::didExit(const std::string& nextScene) {
   }
   uploadsList_.reset();
   uploads_->removeAll();
-  removal_ = frame().platform.loop.after(kRemovalDelayMs, [this] { scenes().removeScene(kName); });
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void ProfileViewScene::backAction() {
@@ -193,13 +192,12 @@ void ProfileViewScene::joinRoom() {
             MainSceneParams{.newChatroom = record_.currentroom, .wasLogin = 0, .skipSync = 1});
 }
 
-void ProfileViewScene::relationButton(const RelationButton& b) {
+void ProfileViewScene::relationButton(const RelationButton& b, RelationKind kind) {
   Frame& f = frame();
   // Through the frame's sender: the change must reach the service even when the screen is removed
   // before the reply (nothing reads the reply).
   sendDataRequest(f, {{"subaction", b.subaction}, {b.field, record_.userid}});
-  const bool friendButton = std::string_view(b.field) == "friendUser";
-  if (friendButton) {
+  if (kind == RelationKind::Friend) {
     record_.friendStatus = b.newCode;
     if (b.friendsList == FriendsListChange::Insert) addFriendsListRow(f, record_.userid);
     if (b.friendsList == FriendsListChange::Delete) removeFriendsListRows(f, record_.userid);

@@ -64,7 +64,7 @@ class ProfileViewScene final : public AppScene {
   void openPicture();
   void openConversation();
   void joinRoom();
-  void relationButton(const RelationButton& button);
+  void relationButton(const RelationButton& button, RelationKind kind);
 
   ProfileViewParams params_;
   ProfileRecord record_;

@@ -152,7 +152,7 @@ void UploadManagerScene::build(const json& params) {
   description_->setText(descriptionFor(1));
   view().insert(description_);
 
-  tileSide_ = uploadTileSide(f.look);
+  geometry_ = tileGeometry(width);
   gridTop_ = description_->y() + description_->height() + 4;
   for (int i = 0; i < 2; ++i) {
     TableViewOptions t;
@@ -260,11 +260,11 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
                                      .privacyType = e.privacyType,
                                      .recordingDuration = std::move(e.recordingDuration)});
   }
-  const int rows = static_cast<int>((fresh.tiles.size() + kTilesPerRow - 1) / kTilesPerRow);
+  const int rows = TileGeometry::rowsFor(fresh.tiles.size());
   fresh.rowTapped.assign(static_cast<size_t>(rows), 0);
   for (int r = 0; r < rows; ++r) {
     TableRowOptions o;
-    o.height = uploadGridRowHeight(tileSide_);
+    o.height = geometry_.rowHeight();
     o.rowColor = Paint::solid(f.look.contentBackgroundColor);
     o.lineColor = f.look.contentBackgroundColor;
     fresh.view->insertRow(std::move(o));
@@ -288,15 +288,15 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
 void UploadManagerScene::renderRow(int grid, const TableRowRenderEvent& e) {
   Grid& g = grids_[grid];
   const bool manage = mode_ == UploadManagerMode::Manage;
-  for (int k = 0; k < kTilesPerRow; ++k) {
-    const size_t index = static_cast<size_t>(e.index * kTilesPerRow + k);
+  for (int k = 0; k < userListImagesPerRow; ++k) {
+    const size_t index = static_cast<size_t>(e.index * userListImagesPerRow + k);
     if (index >= g.tiles.size()) break;
     UploadTile& tile = g.tiles[index];
     tile.clearMarks();
     tile.videoActive = index < g.records.size() && rowPlayState(g.records[index]).active ? 1 : 0;
     const int row = e.index;
     GroupPtr drawn =
-        drawUploadTile(frame(), e.row, static_cast<float>(k) * (tileSide_ + 1), tileSide_, tile, manage,
+        drawUploadTile(frame(), e.row, geometry_.left(k), geometry_.side, tile, manage,
                        [this, grid, row, index](UploadTilePart part) {
                          Grid& gg = grids_[grid];
                          if (index >= gg.tiles.size() || static_cast<size_t>(row) >= gg.rowTapped.size())
@@ -329,16 +329,16 @@ void UploadManagerScene::onUploadRowTouch(int grid, const TableRowTouchEvent& e)
   const size_t row = static_cast<size_t>(e.index);
   std::optional<UploadTile> marked;
   if ((e.phase == RowTouchPhase::Tap || e.phase == RowTouchPhase::Release) && g.rowTapped[row] == 1) {
-    for (size_t k = 0; k < static_cast<size_t>(kTilesPerRow); ++k) {
-      const size_t index = row * kTilesPerRow + k;
+    for (size_t k = 0; k < static_cast<size_t>(userListImagesPerRow); ++k) {
+      const size_t index = row * userListImagesPerRow + k;
       if (index < g.tiles.size() && g.tiles[index].wasTapped == 1) marked = g.tiles[index];
     }
   }
   // Whatever the outcome, the marks of the row and its tiles go back to 0 (before acting, since an
   // action may reload the grid).
   g.rowTapped[row] = 0;
-  for (size_t k = 0; k < static_cast<size_t>(kTilesPerRow); ++k)
-    if (size_t index = row * kTilesPerRow + k; index < g.tiles.size()) g.tiles[index].clearMarks();
+  for (size_t k = 0; k < static_cast<size_t>(userListImagesPerRow); ++k)
+    if (size_t index = row * userListImagesPerRow + k; index < g.tiles.size()) g.tiles[index].clearMarks();
   if (marked) actOn(grid, e.index, *marked);
 }
 

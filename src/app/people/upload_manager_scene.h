@@ -24,6 +24,7 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/envelope.h"
 #include "app/frame/header_bar.h"
+#include "app/people/tile_geometry.h"
 #include "app/people/upload_manager_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/loop/handle.h"
@@ -63,8 +64,6 @@ class UploadManagerScene final : public AppScene {
  public:
   static constexpr const char* kName = kUploadsManagerScene;
   static constexpr const char* kNotAnImageText = "Only an image can be used as your main profile image";
-  // The grid's rows: three tiles each.
-  static constexpr int kTilesPerRow = 3;
 
   explicit UploadManagerScene(Frame& frame);
   ~UploadManagerScene() override;
@@ -145,7 +144,8 @@ class UploadManagerScene final : public AppScene {
   std::shared_ptr<Text> description_;
   std::array<Grid, 2> grids_;
   int onScreen_ = 0;
-  float gridTop_ = 0, tileSide_ = 0;
+  float gridTop_ = 0;
+  TileGeometry geometry_;
   std::array<Handle, 2> slides_;
   Handle removal_;
   DataRequestSender requests_;

@@ -3,6 +3,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
+#include "app/people/tile_geometry.h"
 #include "app/people/upload_manager_params.h"
 #include "platform/input/touch.h"
 #include "platform/widgets/spinner.h"
@@ -45,16 +46,7 @@ void addVideoParts(Frame& frame, Group& tile, const UploadTile& t, float side, b
   playImage->name = kUploadTileVideoPlay;
   playImage->setAlpha(kPlayAlpha);
   playImage->setVisible(manage);
-  if (manage) {
-    SpinnerOptions o;
-    o.size = play - 1;
-    o.left = cx - o.size / 2;
-    o.top = cy - o.size / 2;
-    auto spinner = Spinner::make(frame.platform.loop, o);
-    spinner->name = kUploadTileVideoSpinner;
-    spinner->hide();
-    tile.insert(spinner);
-  }
+  if (manage) addVideoSpinner(frame, tile, *playImage);
   auto length = Text::make("(" + convertRecordingDuration(t.recordingDuration) + ")", cx, cy + play / 2 + 9,
                            frame.look.fontStandard, 14);
   length->name = kUploadTileLength;
@@ -82,6 +74,17 @@ void addBadge(Frame& frame, Group& tile, const char* name, const char* icon, flo
 
 }  // namespace
 
+void addVideoSpinner(Frame& frame, Group& tile, const DisplayObject& play) {
+  SpinnerOptions o;
+  o.size = play.localBounds().width() - 1;
+  o.left = play.x() + 0.5f;
+  o.top = play.y() + 0.5f;
+  auto spinner = Spinner::make(frame.platform.loop, o);
+  spinner->name = kUploadTileVideoSpinner;
+  spinner->hide();
+  tile.insert(spinner);
+}
+
 void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
                        const std::string& accessID, int mediaType) {
   if (mediaType == kMediaAudio) {
@@ -93,10 +96,6 @@ void drawUploadPicture(Frame& frame, Group& into, float left, float top, float s
     auto cover = placed(frame, into, "assets/videoCover.png", BaseDir::Resources, left, top, side, side);
     cover->setAlpha(kCoverAlpha);
   }
-}
-
-float uploadTileSide(const LookState& look) {
-  return (look.screen.right - look.screen.left - 2) / 3;
 }
 
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
@@ -129,12 +128,12 @@ GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const 
 
 Group* drawnUploadTile(const TableView& grid, int k) {
   if (k < 0) return nullptr;
-  GroupPtr row = grid.rowGroup(k / 3);
+  GroupPtr row = grid.rowGroup(k / userListImagesPerRow);
   if (!row) return nullptr;
   int column = 0;
   for (const ObjectPtr& child : row->children()) {
     if (child->name != kUploadTileName || child->kind() != ObjectKind::Group) continue;
-    if (column++ == k % 3) return static_cast<Group*>(child.get());
+    if (column++ == k % userListImagesPerRow) return static_cast<Group*>(child.get());
   }
   return nullptr;
 }

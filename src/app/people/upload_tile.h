@@ -2,7 +2,7 @@
 // One tile of the uploads library's grid: its record (`UploadTile`, the touch marks included), its
 // size, and its drawing by media type (an image's thumbnail, the audio picture, a video's thumbnail
 // under the cover with the play image, the spinner and the length), with the options and delete
-// badges of the managing mode. Three tiles make a grid row, 1 point apart, none at the edges.
+// badges of the managing mode. The grid stands as tile_geometry.h places it.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,7 +17,6 @@ class TableView;
 namespace qv::app {
 
 class Frame;
-struct LookState;
 
 // The record of one tile (the field names are the system's). The marks are 0 or 1.
 struct UploadTile {
@@ -40,13 +39,6 @@ inline constexpr const char* kUploadTileLength = "videoLength";
 inline constexpr const char* kUploadOptionsBadge = "uploadOptionsBadge";
 inline constexpr const char* kUploadDeleteBadge = "uploadDeleteBadge";
 
-// The side of a tile: (content width - 2) / 3.
-float uploadTileSide(const LookState& look);
-// The height of a grid row: a tile side and the 1-point gap.
-inline float uploadGridRowHeight(float side) {
-  return side + 1;
-}
-
 // Where on a tile a touch began: the tile, its options badge or its delete badge.
 enum class UploadTilePart { Tile, OptionsBadge, DeleteBadge };
 
@@ -55,6 +47,10 @@ enum class UploadTilePart { Tile, OptionsBadge, DeleteBadge };
 void drawUploadPicture(Frame& frame, Group& into, float left, float top, float side,
                        const std::string& accessID, int mediaType);
 
+// Adds a video tile's hidden spinner on top of `tile`, over its play image `play` and half a point
+// inside it.
+void addVideoSpinner(Frame& frame, Group& tile, const DisplayObject& play);
+
 // Draws `tile` into `row` with its top-left corner at (left, 0). `manage` (the managing mode) adds
 // the play image, the spinner and the two badges. A touch that begins on the tile tells
 // `onBegan` once for the tile and once more for a badge under the finger; the touch goes on to
@@ -62,7 +58,7 @@ void drawUploadPicture(Frame& frame, Group& into, float left, float top, float s
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
                         const std::function<void(UploadTilePart)>& onBegan);
 
-// Tile k of a grid of upload tiles (three to a row, counted from 0), or null while its row is not
+// Tile k of a grid of upload tiles (counted from 0), or null while its row is not
 // drawn.
 Group* drawnUploadTile(const TableView& grid, int k);
 

@@ -4,6 +4,7 @@
 
 #include "app/frame/app_transition.h"
 #include "app/frame/frame.h"
+#include "app/frame/text_button.h"
 #include "app/frame/touch_blocker.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/scroll_view.h"
@@ -52,16 +53,10 @@ UserFilterPanel::UserFilterPanel(Frame& frame, Group& parent, const FilterContro
                                                boxWidth - 2 * kPadding, rgb(255, 255, 255), initial);
   const float buttonsTop = controls_->bottom() + 15;
   auto button = [&](const char* label, const char* name, float left, std::function<void()> action) {
-    ButtonOptions o;
-    o.left = left;
-    o.top = buttonsTop;
-    o.width = boxWidth / 2;
-    o.height = kButtonHeight;
-    o.label = label;
-    o.font = frame.look.fontStandard;
-    o.fontSize = 18;
-    o.onRelease = [action = std::move(action)](Button&) { action(); };
-    auto b = Button::make(std::move(o));
+    auto b = textButton(
+        frame, label,
+        {.left = left, .top = buttonsTop, .width = boxWidth / 2, .height = kButtonHeight, .fontSize = 18},
+        std::move(action));
     b->name = name;
     content->insert(b);
   };

@@ -12,13 +12,6 @@ namespace qv::app {
 
 using nlohmann::json;
 
-namespace {
-
-// Milliseconds after leaving by Back until the screen is removed.
-constexpr int64_t kRemoveDelayMs = 200;
-
-}  // namespace
-
 UserListScene::UserListScene(Frame& frame) : AppScene(frame) {}
 UserListScene::~UserListScene() = default;
 
@@ -47,8 +40,9 @@ void UserListScene::create(const json& params) {
   grid_->name = kUserGridName;
   view().insert(grid_);
 
-  panel_ = std::make_unique<UserFilterPanel>(f, view(), controlSettingsFrom(readSavedFilter(f)),
-                                             [this] { applyFilterPanel(); });
+  // openFresh sets the controls from the saved filter.
+  panel_ =
+      std::make_unique<UserFilterPanel>(f, view(), FilterControlSettings{}, [this] { applyFilterPanel(); });
   openFresh(params);
   justCreated_ = true;
 }
@@ -60,8 +54,9 @@ void UserListScene::openFresh(const json& params) {
     frame().platform.console("user grid: unknown list mode \"" + text + "\", showing the room's users");
   mode_ = mode.value_or(UserListMode::Chatroom);
   filtersApplied_ = 0;
-  panel_->controls().set(controlSettingsFrom(readSavedFilter(frame())));
-  queryUserList();
+  FilterParameters saved = readSavedFilter(frame());
+  panel_->controls().set(controlSettingsFrom(saved));
+  queryUserList(saved);
 }
 
 void UserListScene::willEnter(const json& params) {
@@ -83,12 +78,15 @@ void UserListScene::exit(const std::string&) {
 
 void UserListScene::didExit(const std::string&) {
   if (!removeOnExit_) return;
-  removal_ = frame().platform.loop.after(kRemoveDelayMs, [this] { scenes().removeScene(kName); });
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void UserListScene::queryUserList() {
+  queryUserList(readSavedFilter(frame()));
+}
+
+void UserListScene::queryUserList(const FilterParameters& saved) {
   if (panel_->shown()) panel_->hide();
-  FilterParameters saved = readSavedFilter(frame());
   filter_ =
       filtersApplied_ == 1 || mode_ == UserListMode::SearchResultsFilters ? saved : defaultFilterParameters();
   FilterControlSettings shown = panel_->controls().settings();

@@ -43,8 +43,11 @@ class UserListScene final : public AppScene {
   void exit(const std::string& nextScene) override;
   void didExit(const std::string& nextScene) override;
 
-  // Reads the saved filter, picks the filter in use and fills the grid with the mode's users.
+  // Reads the saved filter and runs the query with it.
   void queryUserList();
+  // Picks the filter in use (`saved` once applied or in the search-results mode), sets the
+  // panel's sex and sort segments from `saved` and fills the grid with the mode's users.
+  void queryUserList(const FilterParameters& saved);
   // Shows the hidden filter panel, hides the shown one.
   void toggleFilterPanel();
   // The header's back button and the back key: hides a shown panel, else leaves.

@@ -1,11 +1,14 @@
 #include "app/people/user_search_scene.h"
 
 #include "app/frame/app_transition.h"
+#include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/keyboard_focus.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
+#include "app/frame/text_button.h"
+#include "app/frame/text_entry_box.h"
 #include "app/people/user_filter.h"
 #include "app/people/user_filter_controls.h"
 #include "app/people/user_search_params.h"
@@ -21,7 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int64_t kRemoveDelayMs = 200;
 constexpr float kSegmentsGap = 5;
 constexpr float kSegmentsHeight = 30;
 constexpr float kEntryHeight = 40;
@@ -29,16 +31,9 @@ constexpr float kButtonHeight = 40;
 
 std::shared_ptr<Button> wideButton(Frame& frame, const char* name, float left, float top, float width,
                                    std::function<void()> action) {
-  ButtonOptions o;
-  o.left = left;
-  o.top = top;
-  o.width = width;
-  o.height = kButtonHeight;
-  o.label = "Search";
-  o.font = frame.look.fontStandard;
-  o.fontSize = 18;
-  o.onRelease = [action = std::move(action)](Button&) { action(); };
-  auto b = Button::make(std::move(o));
+  auto b = textButton(frame, "Search",
+                      {.left = left, .top = top, .width = width, .height = kButtonHeight, .fontSize = 18},
+                      std::move(action));
   b->name = name;
   return b;
 }
@@ -161,17 +156,10 @@ void UserSearchScene::slideToUsername() {
 void UserSearchScene::slideToFilters() {
   const float width = frame().look.screen.right - frame().look.screen.left;
   dropKeyboardFocus(frame());
-  removeField();
+  removeTextEntryField(frame(), field_);
   pane_ = Pane::ToFilters;
   slideOther_ = moveTo(frame(), filterPane_, {.x = 0});
   slide_ = moveTo(frame(), usernamePane_, {.x = width, .onComplete = [this] { pane_ = Pane::Filters; }});
-}
-
-void UserSearchScene::removeField() {
-  if (!field_) return;
-  if (frame().keyboard.keyboardFocusedObject == field_.get())
-    frame().keyboard.keyboardFocusedObject = nullptr;
-  field_.reset();
 }
 
 void UserSearchScene::backAction() {
@@ -224,7 +212,7 @@ void UserSearchScene::rebuild(const json& params) {
   // Shown again before its removal: built afresh, as a new opening builds it.
   slide_ = {};
   slideOther_ = {};
-  removeField();
+  removeTextEntryField(frame(), field_);
   controls_.reset();
   segments_.reset();
   filterPane_.reset();
@@ -247,12 +235,12 @@ void UserSearchScene::enter(const json&) {
 }
 
 void UserSearchScene::didExit(const std::string&) {
-  removeField();
-  removal_ = frame().platform.loop.after(kRemoveDelayMs, [this] { scenes().removeScene(kName); });
+  removeTextEntryField(frame(), field_);
+  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
 }
 
 void UserSearchScene::destroy() {
-  removeField();
+  removeTextEntryField(frame(), field_);
 }
 
 }  // namespace qv::app

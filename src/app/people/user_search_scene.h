@@ -67,7 +67,6 @@ class UserSearchScene final : public AppScene {
   void segmentPressed(int index);
   void slideToUsername();
   void slideToFilters();
-  void removeField();
   void rebuild(const nlohmann::json& params);
 
   int activeUsers_ = 0;

@@ -17,10 +17,6 @@ constexpr StatusDotTints kGridTints{rgb(71, 158, 255), rgb(100, 240, 100), rgb(2
 
 }  // namespace
 
-TileGeometry tileGeometry(float contentWidth) {
-  return TileGeometry{(contentWidth - (userListImagesPerRow - 1)) / userListImagesPerRow};
-}
-
 void drawUserTile(Frame& frame, Group& row, const UserTile& tile, float left, float side,
                   std::function<void(int64_t userid)> touched) {
   // The picture sits in a group of its own, so that the swap of a downloaded picture keeps the

@@ -10,13 +10,17 @@ namespace qv::app {
 
 namespace {
 
+bool activeAfter(RowMediaEvent e) {
+  return e == RowMediaEvent::VideoPlaying || e == RowMediaEvent::VideoDownloading ||
+         e == RowMediaEvent::VideoDownloaded;
+}
+
 void showTile(Group& tile, const RowMediaUpdate& u) {
   auto* spinner = dynamic_cast<Spinner*>(findByName(tile, kUploadTileVideoSpinner));
   auto* text = dynamic_cast<Text*>(findByName(tile, kUploadTileLength));
   const bool playing = u.event == RowMediaEvent::VideoPlaying || u.event == RowMediaEvent::VideoDownloaded;
-  const bool active = playing || u.event == RowMediaEvent::VideoDownloading;
   if (spinner) {
-    if (active) {
+    if (activeAfter(u.event)) {
       spinner->show();
       spinner->start();
     } else {
@@ -31,11 +35,6 @@ void showTile(Group& tile, const RowMediaUpdate& u) {
     text->setText("Loading");
   else
     text->setText("(" + convertRecordingDuration(u.duration) + ")");
-}
-
-bool activeAfter(RowMediaEvent e) {
-  return e == RowMediaEvent::VideoPlaying || e == RowMediaEvent::VideoDownloading ||
-         e == RowMediaEvent::VideoDownloaded;
 }
 
 RowMediaList tileList(std::function<nlohmann::json*(int)> record, std::function<Group*(int)> drawnTile,
@@ -73,15 +72,7 @@ void prepareVideoTile(Frame& frame, Group& tile) {
   if (!play) return;
   play->setVisible(true);
   if (findByName(tile, kUploadTileVideoSpinner)) return;
-  Bounds b = play->localBounds();
-  SpinnerOptions o;
-  o.size = b.width() - 1;
-  o.left = play->x() + 0.5f;
-  o.top = play->y() + 0.5f;
-  auto spinner = Spinner::make(frame.platform.loop, o);
-  spinner->name = kUploadTileVideoSpinner;
-  spinner->hide();
-  tile.insert(spinner);
+  addVideoSpinner(frame, tile, *play);
 }
 
 }  // namespace qv::app

@@ -84,7 +84,7 @@ struct UploadManagerFixture {
   // Taps tile `index` of the grid on screen.
   void tapTile(int index, Spot spot = Spot::Middle) {
     UploadManagerScene& s = *find();
-    const float side = uploadTileSide(frame.look);
+    const float side = tileGeometry(frame.look.screen.right - frame.look.screen.left).side;
     const float left = static_cast<float>(index % 3) * (side + 1);
     const float top = static_cast<float>(index / 3) * (side + 1);
     Point local{left + side / 2, top + side / 2};
