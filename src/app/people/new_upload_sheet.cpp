@@ -159,8 +159,7 @@ void NewUploadSheet::chooseSource(int source) {
   // Without a photo library there is nothing to pick, and nothing is sent.
   if (source == kUploadImage && !frame_.platform.photos.hasPhotoLibrary()) return;
   freeMemoryBeforeUpload();
-  const std::string picture =
-      frame_.platform.directories.pathFor(uploadFilePart(kMediaImage)->documentsFile, BaseDir::Documents);
+  const std::string picture = frame_.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents);
   switch (source) {
     case kTakeImage:
       capture_ = frame_.platform.camera.takePicture(picture, [this](bool taken) { pictureDone(taken); });

@@ -148,8 +148,7 @@ void UserSearchScene::slideToUsername() {
                                              o.hasBackground = false;
                                              field_ = frame().platform.native.newTextField(std::move(o));
                                              field_->view()->name = kSearchUsernameField;
-                                             frame().platform.native.setKeyboardFocus(field_.get());
-                                             frame().keyboard.keyboardFocusedObject = field_.get();
+                                             takeKeyboardFocus(frame(), field_.get());
                                            }});
 }
 
