@@ -79,6 +79,7 @@ void MessageThreadScene::installStandIns() {
   };
   seams_.onThreadRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
   seams_.threadBackAction = [this] { threadBackAction(); };
+  seams_.adClick = [this](const std::string& screen) { frame().hooks.adClick(screen); };
   seams_.composerWillEnter = [this](bool newPartner) {
     if (composer_) composer_->willEnter(newPartner);
   };

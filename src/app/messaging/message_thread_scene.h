@@ -54,7 +54,7 @@ struct MessageThreadSeams {
   // clip (the list is rebuilt), and a row's audio and video.
   std::function<void()> stopAllAudio;
   std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
-  // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
+  // An ad row's tap, with the screen's name (the frame's adClick).
   std::function<void(const std::string& screen)> adClick;
   // The composer's share of the screen events: will enter (true for a new partner), enter and exit
   // (thread_composer.h).
