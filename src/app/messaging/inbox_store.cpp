@@ -2,6 +2,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/store_values.h"
+#include "platform/native/text_editing.h"
 
 namespace qv::app {
 
@@ -84,10 +85,7 @@ std::string inboxPreviewText(int64_t messagetype, const std::string& message) {
 
 std::string inboxPreviewShown(const std::string& preview) {
   if (preview.size() < kInboxPreviewBytes) return preview;
-  size_t cut = kInboxPreviewBytes;
-  // A UTF-8 continuation byte right after the cut means the cut splits a character.
-  while (cut > 0 && cut < preview.size() && (static_cast<unsigned char>(preview[cut]) & 0xC0) == 0x80) --cut;
-  return preview.substr(0, cut) + "...";
+  return utf8Prefix(preview, kInboxPreviewBytes) + "...";
 }
 
 std::vector<InboxRow> readInboxRows(Frame& frame) {
