@@ -91,9 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.platform.scenes.gotoScene(qv::app::InboxScene::kName);
   h.settle();
   h.advance(2000);
-  for (const qv::app::InboxRow& row : qv::app::readInboxRows(f)) {
-    const std::string preview = qv::app::inboxPreviewText(row.messagetype, row.message);
-    if (validUtf8(preview) && !validUtf8(qv::app::inboxPreviewShown(preview))) std::abort();
-  }
+  // Each row's message is its preview text already.
+  for (const qv::app::InboxRow& row : qv::app::readInboxRows(f))
+    if (validUtf8(row.message) && !validUtf8(qv::app::inboxPreviewShown(row.message))) std::abort();
   return 0;
 }

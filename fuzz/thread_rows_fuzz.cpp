@@ -94,11 +94,11 @@ struct World {
 
   // A file row whose every column is any SQL value.
   void fileRow(Bytes& b) {
-    auto st = h.frame().store.globalFileDB->prepare(
+    auto st = h.frame().store.globalFileDB->cached(
         "INSERT INTO privateMessages (serverid, userid, userIsSender, message, messagetype, timestamp, "
         "readStatus, recordingDuration, textHeight) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!st) std::abort();
-    auto q = st->query();
+    auto q = (*st)->query();
     for (int c = 1; c <= 9; ++c) {
       json v = c == 2 && b.next() % 2 ? json(8 + b.next() % 3) : kJson.any(b);
       if (v.is_structured()) v = v.dump(-1, ' ', false, json::error_handler_t::replace);

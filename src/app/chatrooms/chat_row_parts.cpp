@@ -2,6 +2,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
+#include "app/frame/row_parts.h"
 #include "platform/display/text_image.h"
 #include "platform/input/touch.h"
 
@@ -24,14 +25,6 @@ std::shared_ptr<Image> placedImage(Directories& dirs, Group& row, const std::str
   img->setPosition(left, top);
   row.insert(img);
   return img;
-}
-
-// A listener that notes a touch beginning on its object and lets the touch go on.
-DisplayObject::TouchListener noteBegan(std::function<void()> hook) {
-  return [hook = std::move(hook)](const TouchEvent& e) {
-    if (e.phase == TouchPhase::Began) hook();
-    return false;
-  };
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
+#include "app/frame/row_parts.h"
 #include "app/frame/unread_badge.h"
 #include "app/messaging/elapsed_time.h"
 #include "app/messaging/online_status_dot.h"
@@ -22,19 +23,6 @@ constexpr float kBadgeLeft = 3, kBadgeTop = 2;
 constexpr Color kNameColor = rgb(32, 32, 32);
 constexpr Color kAgeColor = rgb(100, 100, 100);
 constexpr Color kPreviewColor = rgb(54, 54, 54);
-
-template <class T>
-T* named(Group& row, const char* name) {
-  return dynamic_cast<T*>(findByName(row, name));
-}
-
-// A listener that notes a touch beginning on its object and lets the touch go on to the row.
-DisplayObject::TouchListener noteBegan(std::function<void()> hook) {
-  return [hook = std::move(hook)](const TouchEvent& e) {
-    if (e.phase == TouchPhase::Began && hook) hook();
-    return false;
-  };
-}
 
 std::shared_ptr<Text> smallText(Frame& frame, const std::string& text, float left, float top, float wrap,
                                 Color color, TextAlign align = TextAlign::Left) {
@@ -133,10 +121,10 @@ void refreshInboxRow(Frame& frame, Group& drawn, InboxRow& row) {
       status && (status->onlineStatus != row.onlineStatus || status->isIdle != row.isIdle)) {
     row.onlineStatus = status->onlineStatus;
     row.isIdle = status->isIdle;
-    if (auto* dot = named<Image>(drawn, kInboxRowStatusDot))
+    if (auto* dot = namedPart<Image>(drawn, kInboxRowStatusDot))
       retintStatusDot(*dot, row.onlineStatus, row.isIdle, kInboxStatusDotTints);
   }
-  if (auto* age = named<Text>(drawn, kInboxRowAge))
+  if (auto* age = namedPart<Text>(drawn, kInboxRowAge))
     age->setText(formatElapsedTime(frame, row.timestamp).text);
 }
 

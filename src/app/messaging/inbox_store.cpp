@@ -2,6 +2,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/store_values.h"
+#include "platform/native/text_editing.h"
 
 namespace qv::app {
 
@@ -12,7 +13,7 @@ namespace {
 constexpr const char* kRowsSql =
     "SELECT i.serverid, i.userid, i.userIsSender, i.message, i.messagetype, i.timestamp, i.readStatus, "
     "u.username, u.profileimageid, u.onlinestatus, u.isIdle FROM privateMessagesInbox i "
-    "INNER JOIN userData u ON u.userid = i.userid ORDER BY i.serverid DESC LIMIT 100";
+    "INNER JOIN userData u ON u.userid = i.userid ORDER BY i.serverid DESC LIMIT ?1";
 constexpr const char* kNewestSql = "SELECT MAX(serverid) FROM privateMessagesInbox";
 constexpr const char* kAboveSql = "SELECT 1 FROM privateMessagesInbox WHERE serverid > ?1 LIMIT 1";
 constexpr const char* kUnreadSql =
@@ -34,13 +35,13 @@ void fault(Frame& frame, const std::string& message) {
   frame.platform.console("inbox: the store query failed: " + message);
 }
 
-// Runs `sql` on `db` with `userid` bound to ?1 (when given) and calls `row` for each result row.
+// Runs `sql` on `db` with `value` bound to ?1 (when given) and calls `row` for each result row.
 template <class OnRow>
-void eachRow(Frame& frame, LocalDatabase& db, const char* sql, std::optional<int64_t> userid, OnRow&& row) {
+void eachRow(Frame& frame, LocalDatabase& db, const char* sql, std::optional<int64_t> value, OnRow&& row) {
   auto st = db.cached(sql);
   if (!st) return fault(frame, st.error().message);
   auto q = (*st)->query();
-  if (userid) q.bind(1, *userid);
+  if (value) q.bind(1, *value);
   while (true) {
     auto more = q.step();
     if (!more) return fault(frame, more.error().message);
@@ -84,16 +85,13 @@ std::string inboxPreviewText(int64_t messagetype, const std::string& message) {
 
 std::string inboxPreviewShown(const std::string& preview) {
   if (preview.size() < kInboxPreviewBytes) return preview;
-  size_t cut = kInboxPreviewBytes;
-  // A UTF-8 continuation byte right after the cut means the cut splits a character.
-  while (cut > 0 && cut < preview.size() && (static_cast<unsigned char>(preview[cut]) & 0xC0) == 0x80) --cut;
-  return preview.substr(0, cut) + "...";
+  return utf8Prefix(preview, kInboxPreviewBytes) + "...";
 }
 
 std::vector<InboxRow> readInboxRows(Frame& frame) {
   std::vector<InboxRow> rows;
   if (!frame.store.globalDB) return rows;
-  eachRow(frame, *frame.store.globalDB, kRowsSql, std::nullopt, [&](const Query& q) {
+  eachRow(frame, *frame.store.globalDB, kRowsSql, kInboxRowLimit, [&](const Query& q) {
     InboxRow r;
     r.serverid = integerOf(q.json(0));
     r.userid = integerOf(q.json(1));

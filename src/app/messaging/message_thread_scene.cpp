@@ -67,27 +67,11 @@ void MessageThreadScene::destroy() {
   composer_.reset();
 }
 
-void MessageThreadScene::installStandIns() {
-  seams_.setThreadHeader = [this](const ConversationParams& p) {
-    app::setThreadHeader(frame(), header_, partnerHeader_, p);
-  };
-  seams_.recolourStatusDot = [this](int state) { recolourThreadStatusDot(partnerHeader_, state); };
-  seams_.renderThreadRow = [this](const TableRowRenderEvent& e) {
-    if (e.index >= 0 && static_cast<size_t>(e.index) < rows_.size())
-      renderThreadRow(frame(), rows_[static_cast<size_t>(e.index)], e, marks_,
-                      storeInteger(frame().session.globalUser.userid).value_or(0));
-  };
-  seams_.onThreadRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
-  seams_.threadBackAction = [this] { threadBackAction(); };
-  seams_.composerWillEnter = [this](bool newPartner) {
-    if (composer_) composer_->willEnter(newPartner);
-  };
-  seams_.composerEnter = [this] {
-    if (composer_) composer_->enter();
-  };
-  seams_.composerExit = [this] {
-    if (composer_) composer_->exit();
-  };
+void MessageThreadScene::installSeams() {
+  seams_.playAudioRow = [this](int row) { player_->playAudioRow(row); };
+  seams_.stopAudioRow = [this](int row) { player_->stopAudioRow(row); };
+  seams_.playVideoRow = [this](int row) { player_->playVideoRow(row); };
+  seams_.adClick = [this](const std::string& screen) { frame().hooks.adClick(screen); };
 }
 
 void MessageThreadScene::threadBackAction() {
@@ -106,13 +90,11 @@ void MessageThreadScene::create(const json&) {
   content_ = Group::make();
   content_->name = "messageThreadContent";
   view().insert(content_);
-  installStandIns();
+  installSeams();
   const ScreenFrame& screen = frame().look.screen;
 
   HeaderOptions o;
-  o.backAction = [this] {
-    if (auto f = seams_.threadBackAction) f();
-  };
+  o.backAction = [this] { threadBackAction(); };
   o.rightButtons = {{kDefaultProfileImage, kRightImageSize, [this] {
                        sceneOpen(frame(), kViewProfileScene,
                                  ProfileViewParams{.openedUserID = partner_.openedUserID, .fromThread = 1});
@@ -132,22 +114,17 @@ void MessageThreadScene::create(const json&) {
   t.bounce = true;
   withHalfHeightPadding(t);
   t.onRowRender = [this](const TableRowRenderEvent& e) {
-    if (auto f = seams_.renderThreadRow) f(e);
+    if (e.index >= 0 && static_cast<size_t>(e.index) < rows_.size())
+      renderThreadRow(frame(), rows_[static_cast<size_t>(e.index)], e, marks_,
+                      storeInteger(frame().session.globalUser.userid).value_or(0));
   };
-  t.onRowTouch = [this](const TableRowTouchEvent& e) {
-    if (auto f = seams_.onThreadRowTouch) f(e);
-  };
+  t.onRowTouch = [this](const TableRowTouchEvent& e) { app::onThreadRowTouch(*this, marks_, e); };
   table_ = TableView::make(frame().platform.loop, std::move(t));
   table_->name = "threadList";
   content_->insert(table_);
   queue_ = std::make_unique<AutoScrollQueue>(frame().platform.loop, kConversationAutoScroll);
   queue_->setList(table_);
   player_ = std::make_unique<RowMediaPlayer>(frame(), threadRowMedia(table_));
-  seams_.stopAllAudio = [this] { player_->stopAllAudio(); };
-  seams_.playAudioRow = [this](int row) { player_->playAudioRow(row); };
-  seams_.stopAudioRow = [this](int row) { player_->stopAudioRow(row); };
-  seams_.playVideoRow = [this](int row) { player_->playVideoRow(row); };
-  seams_.resetVideoRow = [this](int row) { player_->resetVideoRow(row); };
 
   emptyText_ = Text::make(kEmptyText, 0, 0, frame().look.fontBold, 16);
   emptyText_->name = "emptyThreadText";
@@ -187,14 +164,14 @@ void MessageThreadScene::willEnter(const json& params) {
   const bool same = hasPartner_ && id == partnerId_ &&
                     (!id || std::find(loaded.begin(), loaded.end(), *id) != loaded.end());
   if (same) {
-    if (auto f = seams_.composerWillEnter) f(false);
+    if (composer_) composer_->willEnter(false);
     return;
   }
   partner_ = std::move(p);
   partnerId_ = id;
   hasPartner_ = true;
-  if (auto f = seams_.composerWillEnter) f(true);
-  if (auto f = seams_.setThreadHeader) f(partner_);
+  if (composer_) composer_->willEnter(true);
+  app::setThreadHeader(frame(), header_, partnerHeader_, partner_);
   // The header's state follows the parameters until the store says otherwise.
   statusState_ = partnerState(storeInteger(partner_.onlineStatus).value_or(0),
                               storeInteger(partner_.isIdle).value_or(0));
@@ -203,10 +180,8 @@ void MessageThreadScene::willEnter(const json& params) {
 }
 
 void MessageThreadScene::enter(const json& params) {
-  if (auto f = seams_.composerEnter) f();
-  visit(frame().screenSlots.globalBackKeyFunction.set([this] {
-    if (auto f = seams_.threadBackAction) f();
-  }));
+  if (composer_) composer_->enter();
+  visit(frame().screenSlots.globalBackKeyFunction.set([this] { threadBackAction(); }));
   MediaPickResult pick = MediaPickResult::read(params);
   if (!pick.sendMediaID.is_null()) {
     auto id = storeText(pick.sendMediaID);
@@ -220,7 +195,7 @@ void MessageThreadScene::enter(const json& params) {
 
 void MessageThreadScene::exit(const std::string&) {
   frame().screenSlots.globalMessageThreadStopAudioRecorder();
-  if (auto f = seams_.composerExit) f();
+  if (composer_) composer_->exit();
   stopThreadRefresh();
 }
 
@@ -243,7 +218,7 @@ ThreadRow MessageThreadScene::localRow(int messagetype, std::string message) con
 }
 
 void MessageThreadScene::loadThread() {
-  if (auto f = seams_.stopAllAudio) f();
+  player_->stopAllAudio();
   messageRowCount_ = 0;
   loading_ = 1;
   table_->deleteAllRows();
@@ -329,7 +304,7 @@ void MessageThreadScene::loadNewThreadMessages() {
     const int state = partnerState(status->onlineStatus, status->isIdle);
     if (state != statusState_) {
       statusState_ = state;
-      if (auto f = seams_.recolourStatusDot) f(statusState_);
+      recolourThreadStatusDot(partnerHeader_, statusState_);
     }
   }
   std::vector<float> targets;

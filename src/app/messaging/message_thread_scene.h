@@ -5,7 +5,7 @@
 // file), taking in new messages every 10000 ms and whenever the poll wrote private messages,
 // marking the conversation read, sending a message with its local echo, the unread count of the
 // other conversations on the back button, and advertisement rows between messages. The rows'
-// drawing and taps, the header's partner look and the composer plug in through the seams below.
+// drawing and taps, the header's partner look and the composer are units of their own.
 //
 // The screen reads only the local store; it is created at its first opening (or in the background
 // at the end of the launch) and stays loaded until all screens are removed.
@@ -40,29 +40,12 @@ namespace qv::app {
 
 class MessageThreadScene;
 
-// Where the screen calls the units around its data side. Each starts with a stand-in (noted) that
-// the unit replaces when it is wired in.
+// The row media and the ad row's tap, which the row touches call through here (a test listens).
 struct MessageThreadSeams {
-  // The list's row render and row touch callbacks (thread_row_render.h, thread_row_touch.h).
-  std::function<void(const TableRowRenderEvent&)> renderThreadRow;
-  std::function<void(const TableRowTouchEvent&)> onThreadRowTouch;
-  // The header for a new partner (thread_header.h).
-  std::function<void(const ConversationParams& partner)> setThreadHeader;
-  // The partner's status changed: 0 offline, 1 online, 2 idle (the header's dot).
-  std::function<void(int state)> recolourStatusDot;
-  // Row media (the row media player with the conversation's configuration): stops every playing
-  // clip (the list is rebuilt), and a row's audio and video.
-  std::function<void()> stopAllAudio;
-  std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
-  // An ad row's tap, with the screen's name (stand-in: nothing until advertising).
+  // A row's audio and video (the row media player with the conversation's configuration).
+  std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow;
+  // An ad row's tap, with the screen's name (the frame's adClick).
   std::function<void(const std::string& screen)> adClick;
-  // The composer's share of the screen events: will enter (true for a new partner), enter and exit
-  // (thread_composer.h).
-  std::function<void(bool newPartner)> composerWillEnter;
-  std::function<void()> composerEnter;
-  std::function<void()> composerExit;
-  // The back action (stand-in: sceneBack).
-  std::function<void()> threadBackAction;
 };
 
 class MessageThreadScene final : public AppScene {
@@ -137,7 +120,7 @@ class MessageThreadScene final : public AppScene {
  private:
   enum class RequestKind { Send, Other };
   void threadRequestListener(RequestKind kind, const HttpResponse& response);
-  void installStandIns();
+  void installSeams();
   // A text row's height (measured when the store has none: a stored row's is queued for the
   // store) and the row's height by its type.
   void measureThreadRow(ThreadRow& row, bool fromStore);

@@ -33,7 +33,6 @@ ThreadComposer::ThreadComposer(Frame& frame, Group& view, Group& content,
 
   // The upload progress bar lies over the bar's top edge.
   media_ = std::make_unique<ThreadMedia>(frame, *recordingPlace_, *bar_->bar(), *bar_, std::move(media));
-  mediaBackStep = [this] { return media_->backStep(); };
 }
 
 ThreadComposer::~ThreadComposer() {
@@ -67,7 +66,7 @@ bool ThreadComposer::backStep() {
     bar_->closeKeyboard(globalTransitionTime);
     return true;
   }
-  return mediaBackStep && mediaBackStep();
+  return media_->backStep();
 }
 
 }  // namespace qv::app

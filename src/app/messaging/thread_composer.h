@@ -39,10 +39,8 @@ class ThreadComposer {
   void exit();
 
   // The composer's steps of the back action, in order: the adjustment's cancel, the keyboard's
-  // close (animated), the media step (the recording and uploads' seam). Returns whether one acted.
+  // close (animated), the media step (the recording window's close). Returns whether one acted.
   bool backStep();
-  // The media step of the back action (the recording window's close).
-  std::function<bool()> mediaBackStep;
 
   MessageEntryBar& bar() { return *bar_; }
   ThreadMedia& media() { return *media_; }

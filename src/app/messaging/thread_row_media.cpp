@@ -4,6 +4,7 @@
 
 #include "app/chatrooms/chatroom_row_media.h"
 #include "app/frame/envelope.h"
+#include "app/frame/row_parts.h"
 #include "app/messaging/thread_row_render.h"
 #include "platform/widgets/spinner.h"
 
@@ -11,23 +12,17 @@ namespace qv::app {
 
 namespace {
 
-template <class T>
-T* part(Group& row, const char* name) {
-  DisplayObject* obj = findByName(row, name);
-  return dynamic_cast<T*>(obj);
-}
-
 void setText(Group& row, const char* name, const std::string& text) {
-  if (auto* t = part<Text>(row, name)) t->setText(text);
+  if (auto* t = namedPart<Text>(row, name)) t->setText(text);
 }
 
 void showIcons(Group& row, bool playing) {
-  if (auto* play = part<Image>(row, kThreadPlayIcon)) play->setVisible(!playing);
-  if (auto* stop = part<Image>(row, kThreadStopIcon)) stop->setVisible(playing);
+  if (auto* play = namedPart<Image>(row, kThreadPlayIcon)) play->setVisible(!playing);
+  if (auto* stop = namedPart<Image>(row, kThreadStopIcon)) stop->setVisible(playing);
 }
 
 void spin(Group& row, bool on) {
-  auto* spinner = part<Spinner>(row, kThreadVideoSpinner);
+  auto* spinner = namedPart<Spinner>(row, kThreadVideoSpinner);
   if (!spinner) return;
   spinner->setVisible(on);
   if (on)

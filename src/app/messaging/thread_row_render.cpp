@@ -13,6 +13,7 @@
 #include "app/frame/generate_button.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/image_queue.h"
+#include "app/frame/row_parts.h"
 #include "app/frame/store_values.h"
 #include "platform/widgets/spinner.h"
 
@@ -35,14 +36,6 @@ const Color kTitleColour = rgb(50, 50, 50);
 Color less(Color c, int shade) {
   auto d = [shade](uint8_t v) { return static_cast<uint8_t>(std::max(0, v - shade)); };
   return rgb(d(c.r), d(c.g), d(c.b));
-}
-
-// Marks a touch that begins on `obj`; the touch goes on to the row.
-void onBegin(DisplayObject& obj, std::function<void()> mark) {
-  obj.setTouchListener([mark = std::move(mark)](const TouchEvent& t) {
-    if (t.phase == TouchPhase::Began) mark();
-    return false;
-  });
 }
 
 std::shared_ptr<Text> label(Frame& frame, const std::string& text, const std::string& font, Color colour,
@@ -93,7 +86,7 @@ void addReportButton(Frame& frame, Group& row, const Bubble& b, const std::strin
                           kReportIconSize);
   icon->setPosition(pictureRight - kReportSize / 2, pictureBottom - kReportSize / 2);
   button->insert(icon);
-  onBegin(*box, [&marks, id] { marks.report = id; });
+  box->setTouchListener(noteBegan([&marks, id] { marks.report = id; }));
   row.insert(button);
 }
 
@@ -124,7 +117,7 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
     img->name = "adImage";
     img->setReferencePoint(Anchor::TopLeft);
     img->setPosition(0, 0);
-    onBegin(*img, [&marks, index] { marks.bubble = index; });
+    img->setTouchListener(noteBegan([&marks, index] { marks.bubble = index; }));
     e.row.insert(img);
     return;
   }
@@ -165,7 +158,7 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
   bubble->name = kThreadBubble;
   bubble->setFill(Paint::gradient(top, less(top, shade)));
   bubble->setStroke(Paint::solid(kBorder), 1);
-  onBegin(*bubble, [&marks, index] { marks.bubble = index; });
+  bubble->setTouchListener(noteBegan([&marks, index] { marks.bubble = index; }));
   e.row.insert(bubble);
 
   // The tail from the bubble's middle towards the thumbnail.
@@ -189,7 +182,7 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
   auto sender =
       thumb(frame, senderImage.empty() ? "0" : senderImage, kThumbSize, thumbX, b.cy(), kThreadThumbnail);
   const int64_t senderId = own ? ownId : row.userid;
-  onBegin(*sender, [&marks, senderId] { marks.thumbnail = senderId; });
+  sender->setTouchListener(noteBegan([&marks, senderId] { marks.thumbnail = senderId; }));
   e.row.insert(sender);
 
   switch (row.messagetype) {
@@ -245,7 +238,7 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
         const float w = bb.xMax - bb.xMin;
         const float left = side == Anchor::CenterLeft ? x : side == Anchor::CenterRight ? x - w : x - w / 2;
         g->setPosition(left, lineY - 15);
-        onBegin(*g, [&marks, flag] { marks.*flag = true; });
+        g->setTouchListener(noteBegan([&marks, flag] { marks.*flag = true; }));
         e.row.insert(g);
       };
       if (own) {

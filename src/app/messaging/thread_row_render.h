@@ -45,7 +45,8 @@ struct ThreadTouchMarks {
   void clear() { *this = {}; }
 };
 
-// Draws `row` into the table row of `e`; `partnerId` and `ownId` are the ids the thumbnails mark.
+// Draws `row` into the table row of `e`; `ownId` is the user's own id, which the thumbnail of the
+// user's own messages marks.
 void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEvent& e,
                      ThreadTouchMarks& marks, int64_t ownId);
 

@@ -42,10 +42,10 @@ TEST(ChatroomEndToEndTest, ASeededUserSeesTheRoomAndAPostReachesAnotherClient) {
   const std::string text = "Hello from the end-to-end test";
   demoRoom->submitChatroomMessage(text, 0);
   EXPECT_TRUE(holds(*demoRoom, text)) << "the local copy shows at once";
-  EXPECT_TRUE(test::spinUntil([&] { return stored(demo.frame(), text); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return stored(demo.frame(), text); }, test::kServiceWaitMs))
       << "the accepted post was not stored";
-  EXPECT_TRUE(
-      test::spinUntil([&] { return stored(alice.frame(), text) && holds(*aliceRoom, text); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return stored(alice.frame(), text) && holds(*aliceRoom, text); },
+                              test::kServiceWaitMs))
       << "the post did not reach the other client";
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u);
 }
@@ -69,7 +69,8 @@ TEST(ChatroomEndToEndTest, UnreadMessagesShowOnTheBadgeAndAPollsCountsInTheMenu)
                                       {"recipient", demo.frame().session.globalUser.userid},
                                       {"message", text},
                                       {"messageType", 0}});
-  ASSERT_TRUE(test::spinUntil([&] { return badge.shown() && badge.shown()->number->text() == "2"; }, kWaitMs))
+  ASSERT_TRUE(test::spinUntil([&] { return badge.shown() && badge.shown()->number->text() == "2"; },
+                              test::kServiceWaitMs))
       << "the badge did not count the new messages";
   EXPECT_EQ(getUnreadCount(demo.frame()), 2);
 
@@ -77,7 +78,8 @@ TEST(ChatroomEndToEndTest, UnreadMessagesShowOnTheBadgeAndAPollsCountsInTheMenu)
   // with that count.
   EXPECT_EQ(demo.frame().poll.chatroomUserCountGlobal, 1);
   ASSERT_NE(enterRoom(bob, "General Chat"), nullptr);
-  ASSERT_TRUE(test::spinUntil([&] { return demo.frame().poll.chatroomUserCountGlobal == 2; }, kWaitMs));
+  ASSERT_TRUE(
+      test::spinUntil([&] { return demo.frame().poll.chatroomUserCountGlobal == 2; }, test::kServiceWaitMs));
   ASSERT_TRUE(demo.tap(room->view(), "titlebarMenuButtonBackground"));
   MainMenu& menu = room->mainFrame().menu();
   EXPECT_TRUE(menu.menuOpen());

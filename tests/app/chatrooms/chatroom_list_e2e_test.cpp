@@ -25,25 +25,12 @@
 #include "support/live_client.h"
 #include "support/query_rows.h"
 #include "support/service_process.h"
+#include "support/service_user.h"
 
 namespace qv::app {
 namespace {
 
 using nlohmann::json;
-
-constexpr int kWaitMs = 20000;
-
-// One enveloped request to the data endpoint as another user, waited for.
-json call(Frame& f, json request) {
-  json reply;
-  bool done = false;
-  Handle sent = postEnvelope(f, request, [&](const HttpResponse& r) {
-    done = true;
-    if (auto o = replyObject(r)) reply = *o;
-  });
-  EXPECT_TRUE(test::spinUntil([&] { return done; }, kWaitMs));
-  return reply;
-}
 
 // Whether every drawn message row shows its sender's own cached picture.
 bool avatarsArrived(const MainScene& s) {
@@ -74,25 +61,19 @@ MainScene* openAsDemo(test::LiveClient& client) {
   auto* s = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
   EXPECT_NE(s, nullptr);
   if (!s) return nullptr;
-  bool drawn =
-      test::spinUntil([&] { return s->chatroomList().isVisible() && s->chatroomRows().size() > 3; }, kWaitMs);
+  bool drawn = test::spinUntil([&] { return s->chatroomList().isVisible() && s->chatroomRows().size() > 3; },
+                               test::kServiceWaitMs);
   EXPECT_TRUE(drawn);
   return drawn ? s : nullptr;
 }
 
-// Another user, signed in and in "General Chat": its data requests, answered.
-std::function<json(json)> inGeneralChatAs(Frame& f, const std::string& username,
-                                          const std::string& password) {
-  json user = call(f, {{"action", "login"}, {"username", username}, {"password", md5Hex(password)}});
-  EXPECT_EQ(user.value("status", 0), 1);
-  auto as = [&f, user](json fields) {
-    fields["action"] = "datarequest";
-    fields["userid"] = user["userid"];
-    fields["token"] = user["token"];
-    return call(f, std::move(fields));
-  };
-  EXPECT_EQ(as({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0), 1);
-  return as;
+// Another user, signed in and in "General Chat".
+test::ServiceUser inGeneralChatAs(Frame& f, const std::string& username, const std::string& password) {
+  test::ServiceUser user(f, username, password);
+  EXPECT_EQ(user.login.value("status", 0), 1);
+  EXPECT_EQ(user.request({{"subaction", "joinChatroom"}, {"chatroom", "General Chat"}}).value("status", 0),
+            1);
+  return user;
 }
 
 TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolledTo) {
@@ -107,22 +88,23 @@ TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolled
   EXPECT_EQ(s.shownChatroom(), "General Chat");
   ASSERT_NE(findText(s.chatroomList(), "Anyone up for a game later?"), nullptr);
   ASSERT_NE(findText(s.chatroomList(), kPictureMessageText), nullptr);
-  EXPECT_TRUE(test::spinUntil([&] { return avatarsArrived(s); }, kWaitMs)) << "the senders' pictures come in";
+  EXPECT_TRUE(test::spinUntil([&] { return avatarsArrived(s); }, test::kServiceWaitMs))
+      << "the senders' pictures come in";
 
   // bob posts; the next poll brings it, the list appends it and scrolls to it.
   auto as = inGeneralChatAs(f, "bob", "bob12345");
   const std::string text = "Evening all, who is still around?";
-  ASSERT_EQ(
-      as({{"subaction", "sendChatroomMessage"}, {"message", text}, {"messageType", 0}}).value("status", 0),
-      1);
+  ASSERT_EQ(as.request({{"subaction", "sendChatroomMessage"}, {"message", text}, {"messageType", 0}})
+                .value("status", 0),
+            1);
 
-  ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().message == text; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().message == text; }, test::kServiceWaitMs));
   const int last = static_cast<int>(s.chatroomRows().size()) - 1;
   EXPECT_EQ(s.chatroomRows().back().username, "bob");
   TableView& list = s.chatroomList();
   ASSERT_TRUE(test::spinUntil(
       [&] { return !list.isScrolling() && list.contentOffset() == AutoScrollQueue::endTarget(list); },
-      kWaitMs));
+      test::kServiceWaitMs));
   ASSERT_NE(list.rowGroup(last), nullptr) << "the new row is in view";
   EXPECT_NE(findText(*list.rowGroup(last), text), nullptr);
   Bounds row = list.rowGroup(last)->contentBounds(), view = list.contentBounds();
@@ -163,17 +145,18 @@ TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRo
   // alice posts both into the room (the service adds the durations).
   auto as = inGeneralChatAs(f, "alice", "alice1234");
   for (auto [type, id] : {std::pair{2, voiceId}, std::pair{3, videoId}})
-    ASSERT_EQ(
-        as({{"subaction", "sendChatroomMessage"}, {"message", id}, {"messageType", type}}).value("status", 0),
-        1);
+    ASSERT_EQ(as.request({{"subaction", "sendChatroomMessage"}, {"message", id}, {"messageType", type}})
+                  .value("status", 0),
+              1);
 
   TableView& list = s.chatroomList();
-  ASSERT_TRUE(
-      test::spinUntil([&] { return s.chatroomRows().back().messagetype == kChatroomVideo; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().messagetype == kChatroomVideo; },
+                              test::kServiceWaitMs));
   const int videoRow = static_cast<int>(s.chatroomRows().size()) - 1, audioRow = videoRow - 1;
   ASSERT_EQ(s.chatroomRows()[static_cast<size_t>(audioRow)].messagetype, kChatroomAudio);
   ASSERT_TRUE(test::spinUntil(
-      [&] { return !list.isScrolling() && list.rowGroup(videoRow) && list.rowGroup(audioRow); }, kWaitMs));
+      [&] { return !list.isScrolling() && list.rowGroup(videoRow) && list.rowGroup(audioRow); },
+      test::kServiceWaitMs));
   const std::string seconds = std::to_string(voice["duration"].get<int64_t>());
   const std::string idle = "Audio Message (" + convertRecordingDuration(seconds) + ")";
   ASSERT_EQ(rowText(list, audioRow), idle);
@@ -181,10 +164,10 @@ TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRo
   // The voice clip: fetched, then played to its end by the platform's clip player.
   const std::string clipFile = f.platform.directories.pathFor(voiceId + ".mp3", BaseDir::Caches);
   ASSERT_TRUE(client.tap(*list.rowGroup(audioRow), kRowMessage));
-  ASSERT_TRUE(
-      test::spinUntil([&] { return rowText(list, audioRow).starts_with("Playing Audio ("); }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return rowText(list, audioRow).starts_with("Playing Audio ("); },
+                              test::kServiceWaitMs));
   EXPECT_TRUE(files::exists(clipFile));
-  ASSERT_TRUE(test::spinUntil([&] { return rowText(list, audioRow) == idle; }, kWaitMs))
+  ASSERT_TRUE(test::spinUntil([&] { return rowText(list, audioRow) == idle; }, test::kServiceWaitMs))
       << "played to its end";
   // Again: at once from the cache.
   ASSERT_TRUE(client.tap(*list.rowGroup(audioRow), kRowMessage));
@@ -195,11 +178,12 @@ TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRo
   // The video: fetched, shown full screen, closed at its end; a second play starts at once.
   const std::string videoFile = f.platform.directories.pathFor(videoId + ".mp4", BaseDir::Caches);
   ASSERT_TRUE(client.tap(*list.rowGroup(videoRow), kRowMessage));
-  ASSERT_TRUE(test::spinUntil([&] { return f.platform.video.isShowing(); }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return f.platform.video.isShowing(); }, test::kServiceWaitMs));
   EXPECT_TRUE(files::exists(videoFile));
   const std::string videoIdle =
       "Video Message (" + convertRecordingDuration(std::to_string(video["duration"].get<int64_t>())) + ")";
-  ASSERT_TRUE(test::spinUntil([&] { return !f.platform.video.isShowing(); }, kWaitMs)) << "closed at its end";
+  ASSERT_TRUE(test::spinUntil([&] { return !f.platform.video.isShowing(); }, test::kServiceWaitMs))
+      << "closed at its end";
   EXPECT_EQ(rowText(list, videoRow), videoIdle);
   ASSERT_TRUE(client.tap(*list.rowGroup(videoRow), kRowMessage));
   EXPECT_EQ(rowText(list, videoRow), "Playing Video");

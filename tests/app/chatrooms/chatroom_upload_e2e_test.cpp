@@ -61,16 +61,18 @@ TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
   const std::string before = newestUpload(f);
   ChatroomUploader& uploader = demoRoom->media().uploader();
   demoRoom->media().takePicture();
-  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, kWaitMs)) << "the picture was taken and sent";
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, kWaitMs)) << "the upload was answered";
+  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
+      << "the picture was taken and sent";
+  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
+      << "the upload was answered";
   EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
   const std::string id = newestUpload(f);
   ASSERT_NE(id, before) << "the library holds the new upload";
   EXPECT_TRUE(isValidMediaId(id));
 
-  EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, test::kServiceWaitMs))
       << "the picture message came back from the service into demo's store";
-  EXPECT_TRUE(test::spinUntil([&] { return showsPicture(*aliceRoom, id); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return showsPicture(*aliceRoom, id); }, test::kServiceWaitMs))
       << "alice sees the picture message";
 }
 

@@ -48,18 +48,18 @@ TEST(EntryBarEndToEndTest, ANewUserAdjustsTheKeyboardAndSendsAMessage) {
   // Stage 1: the blue panel with the bar under it.
   ASSERT_TRUE(demo.tap(room->view(), "messageEntryBarBackground"));
   ASSERT_NE(bar.adjustment(), nullptr);
-  ASSERT_TRUE(test::spinUntil([&] { return bar.adjustment()->group()->alpha() == 1; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return bar.adjustment()->group()->alpha() == 1; }, test::kServiceWaitMs));
   ASSERT_TRUE(demo.tap(room->view(), "Begin Adjustment"));
   ASSERT_TRUE(test::spinUntil(
       [&] {
         return bar.adjustment()->greenStrip() && bar.adjustment()->greenStrip()->parent()->alpha() == 1;
       },
-      kWaitMs));
+      test::kServiceWaitMs));
 
   // Stage 2: drag the arrow until the bar's bottom meets the risen keyboard panel.
   NativeUI& native = frame.platform.native;
   const float panelTop = frame.look.screen.bottom - native.keyboardHeight();
-  ASSERT_TRUE(test::spinUntil([&] { return native.keyboardTop() == panelTop; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return native.keyboardTop() == panelTop; }, test::kServiceWaitMs));
   Bounds button = bar.adjustment()->dragButton()->contentBounds();
   const float x = (button.xMin + button.xMax) / 2, y = (button.yMin + button.yMax) / 2;
   const float distance = panelTop - bar.background()->contentBounds().yMax;
@@ -76,16 +76,17 @@ TEST(EntryBarEndToEndTest, ANewUserAdjustsTheKeyboardAndSendsAMessage) {
         auto* close = findByName(room->view(), "Close");
         return close && close->parent()->alpha() == 1;
       },
-      kWaitMs));
+      test::kServiceWaitMs));
   ASSERT_TRUE(demo.tap(room->view(), "Close"));
-  ASSERT_TRUE(test::spinUntil([&] { return bar.messageField() && bar.messageField()->hasFocus(); }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return bar.messageField() && bar.messageField()->hasFocus(); },
+                              test::kServiceWaitMs));
   EXPECT_FALSE(bar.adjustmentActive());
   EXPECT_FLOAT_EQ(bar.background()->contentBounds().yMax, panelTop) << "the bar stays on the keyboard";
 
   // The message, typed and sent with the return key.
   demo.type("hello");
   demo.press("enter");
-  EXPECT_TRUE(test::spinUntil([&] { return storedByService(frame, "hello"); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return storedByService(frame, "hello"); }, test::kServiceWaitMs))
       << "the service did not take the message";
   EXPECT_TRUE(holds(*room, "hello"));
   EXPECT_EQ(bar.messageField()->text(), "");

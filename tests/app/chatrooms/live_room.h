@@ -12,21 +12,18 @@
 #include "support/live_client.h"
 #include "support/live_launch.h"
 #include "support/service_process.h"
+#include "support/service_user.h"
 
 namespace qv::app {
-
-inline constexpr int kWaitMs = 20000;
-
-// A seeded user signed in as the login form would do it (test::launchAs, support/live_launch.h).
-using test::launchAs;
 
 inline MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
   sceneOpen(client.frame(), MainScene::kName,
             MainSceneParams{.newChatroom = room, .wasLogin = 0, .skipSync = 1});
   auto* scene = dynamic_cast<MainScene*>(client.scenes().find(MainScene::kName));
   if (!scene) return nullptr;
-  bool shown = test::spinUntil(
-      [&] { return scene->chatroomList().isVisible() && scene->chatroomRows().size() > 1; }, kWaitMs);
+  bool shown =
+      test::spinUntil([&] { return scene->chatroomList().isVisible() && scene->chatroomRows().size() > 1; },
+                      test::kServiceWaitMs);
   return shown ? scene : nullptr;
 }
 

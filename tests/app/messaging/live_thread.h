@@ -11,10 +11,9 @@
 #include "support/live_client.h"
 #include "support/query_rows.h"
 #include "support/service_process.h"
+#include "support/service_user.h"
 
 namespace qv::app {
-
-inline constexpr int kWaitMs = 20000;
 
 // The user id of `name` in the client's userData.
 inline nlohmann::json userIdOf(test::LiveClient& client, const std::string& name) {
@@ -27,14 +26,16 @@ inline nlohmann::json userIdOf(test::LiveClient& client, const std::string& name
 inline MessageThreadScene* openConversation(test::LiveClient& client, const std::string& partner) {
   if (client.currentScreen() == kMessageThreadScene) {
     sceneOpen(client.frame(), kSettingsScene);
-    if (!test::spinUntil([&] { return client.currentScreen() == kSettingsScene; }, kWaitMs)) return nullptr;
+    if (!test::spinUntil([&] { return client.currentScreen() == kSettingsScene; }, test::kServiceWaitMs))
+      return nullptr;
   }
   sceneOpen(client.frame(), kMessageThreadScene,
             ConversationParams{userIdOf(client, partner), partner, 1, 0, "0"});
   auto* scene = dynamic_cast<MessageThreadScene*>(client.scenes().find(kMessageThreadScene));
   if (!scene) return nullptr;
-  return test::spinUntil([&] { return client.currentScreen() == kMessageThreadScene; }, kWaitMs) ? scene
-                                                                                                 : nullptr;
+  return test::spinUntil([&] { return client.currentScreen() == kMessageThreadScene; }, test::kServiceWaitMs)
+             ? scene
+             : nullptr;
 }
 
 // How many messages of the client's memory store hold `message`.

@@ -72,7 +72,8 @@ TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
                              "d.username = 'demo' AND p.read = 0");
     return r.empty() ? int64_t{-1} : r[0]["n"].get<int64_t>();
   };
-  EXPECT_TRUE(test::spinUntil([&] { return unreadOnService() == 0; }, kWaitMs)) << unreadOnService();
+  EXPECT_TRUE(test::spinUntil([&] { return unreadOnService() == 0; }, test::kServiceWaitMs))
+      << unreadOnService();
 
   // A first tap on the bar runs the keyboard adjustment; its line saved, the keyboard opens.
   const std::string text = "See you at eight";
@@ -86,27 +87,30 @@ TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
           auto* o = findByName(thread->view(), name);
           return o && o->parent()->alpha() == 1;
         },
-        kWaitMs);
+        test::kServiceWaitMs);
     return demo.tap(thread->view(), name);
   };
-  ASSERT_TRUE(test::spinUntil([&] { return bar.adjustment()->group()->alpha() == 1; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return bar.adjustment()->group()->alpha() == 1; }, test::kServiceWaitMs));
   ASSERT_TRUE(demo.tap(thread->view(), "Begin Adjustment"));
   ASSERT_TRUE(test::spinUntil(
       [&] {
         return bar.adjustment()->greenStrip() && bar.adjustment()->greenStrip()->parent()->alpha() == 1;
       },
-      kWaitMs));
+      test::kServiceWaitMs));
   ASSERT_TRUE(demo.tap(thread->view(), "Save Adjustment"));
   ASSERT_TRUE(demo.frame().keyboard.keyboardHeight);
   ASSERT_TRUE(tapWhenShown("Close"));
-  ASSERT_TRUE(test::spinUntil([&] { return bar.messageField() && bar.messageField()->hasFocus(); }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return bar.messageField() && bar.messageField()->hasFocus(); },
+                              test::kServiceWaitMs));
   demo.type(text);
   demo.press("enter");
-  EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, text); }, kWaitMs)) << "the echo shows";
+  EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, text); }, test::kServiceWaitMs))
+      << "the echo shows";
   EXPECT_EQ(bar.messageField()->text(), "");
-  EXPECT_TRUE(test::spinUntil([&] { return storedCount(alice, text) == 1; }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return storedCount(alice, text) == 1; }, test::kServiceWaitMs))
       << "alice's client got it";
-  EXPECT_TRUE(test::spinUntil([&] { return storedCount(demo, text) == 1; }, kWaitMs)) << "the poll stored it";
+  EXPECT_TRUE(test::spinUntil([&] { return storedCount(demo, text) == 1; }, test::kServiceWaitMs))
+      << "the poll stored it";
   // Opened again after another conversation, the message comes from the store.
   ASSERT_NE(openConversation(demo, "bob"), nullptr);
   thread = openConversation(demo, "alice");
@@ -119,7 +123,7 @@ TEST(ThreadEndToEndTest, DemoReadsAlicesConversationAndTheyWriteToEachOther) {
                                       {"recipient", demo.frame().session.globalUser.userid},
                                       {"message", answer},
                                       {"messageType", 0}});
-  EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, answer, true); }, kWaitMs));
+  EXPECT_TRUE(test::spinUntil([&] { return shows(*thread, answer, true); }, test::kServiceWaitMs));
   EXPECT_EQ(thread->threadRows().back().message, answer);
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u);
 }
@@ -156,7 +160,8 @@ TEST(ThreadEndToEndTest, DemoAcceptsBobsRequestAndSeesAlicesPrivatePicture) {
                          [](const ThreadRow& r) { return r.messagetype == kPrivatePicture; });
   ASSERT_NE(it, rows.end());
   const std::string thumb = imageCacheFileName(it->message, "thumb");
-  EXPECT_TRUE(test::spinUntil([&] { return isCached(demo->frame().platform.directories, thumb); }, kWaitMs));
+  EXPECT_TRUE(test::spinUntil([&] { return isCached(demo->frame().platform.directories, thumb); },
+                              test::kServiceWaitMs));
 
   // bob's request: Accept.
   thread = openConversation(*demo, "bob");
@@ -177,14 +182,15 @@ TEST(ThreadEndToEndTest, DemoAcceptsBobsRequestAndSeesAlicesPrivatePicture) {
                         "'bob') AND r.friend_status = 3");
     return !r.empty() && r[0]["n"] == 2;
   };
-  EXPECT_TRUE(test::spinUntil(friends, kWaitMs)) << "demo and bob are friends on the service";
+  EXPECT_TRUE(test::spinUntil(friends, test::kServiceWaitMs)) << "demo and bob are friends on the service";
 
   // Quit and start again: the row reads the stored answer.
   demo.reset();
   demo = std::make_unique<test::LiveClient>(dir.path().toStdString(), service.baseAddress());
   demo->host().start();
   startApp(demo->frame());
-  ASSERT_TRUE(test::spinUntil([&] { return demo->frame().session.launchRequestCompleted == 1; }, kWaitMs));
+  ASSERT_TRUE(test::spinUntil([&] { return demo->frame().session.launchRequestCompleted == 1; },
+                              test::kServiceWaitMs));
   thread = openConversation(*demo, "bob");
   ASSERT_NE(thread, nullptr);
   request = drawnRow(*demo, *thread, kPrivateFriendRequest);

@@ -141,6 +141,18 @@ TEST_F(ThreadRowsTest, AnAdRowOpensItsPage) {
   EXPECT_EQ(seen, std::vector<std::string>{"messageThread"});
 }
 
+TEST_F(ThreadRowsTest, AnAdRowTapReachesTheFramesAdClick) {
+  std::vector<std::string> seen;
+  f.hooks.displayAd = [] { return DisplayAdResult{1, "ad1.png", 50}; };
+  f.ads.privateMessagesShowAdAfter = 1;
+  open();
+  f.hooks.adClick = [&](const std::string& screen) { seen.push_back(screen); };
+  const auto& rows = scene().threadRows();
+  ASSERT_EQ(rows.back().kind, ThreadRowKind::Ad);
+  tapPart(static_cast<int>(rows.size() - 1), "adImage");
+  EXPECT_EQ(seen, std::vector<std::string>{"messageThread"});
+}
+
 TEST_F(ThreadRowsTest, FriendRequestsAreAnsweredOnBothSidesStoredAndRedrawn) {
   struct Case {
     int userIsSender;

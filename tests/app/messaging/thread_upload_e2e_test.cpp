@@ -37,7 +37,7 @@ int fetchStatus(test::LiveClient& client, const std::string& id) {
   Handle h = client.frame().platform.http.send(std::move(r), [&](const HttpResponse& response) {
     status = response.networkError ? 0 : response.status;
   });
-  test::spinUntil([&] { return status >= 0; }, kWaitMs);
+  test::spinUntil([&] { return status >= 0; }, test::kServiceWaitMs);
   return status;
 }
 
@@ -64,8 +64,10 @@ TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCaro
   const std::string before = newestUpload(service).first;
   ChatroomUploader& uploader = thread->composer().media().media().uploader();
   ASSERT_TRUE(demo.tap(thread->view(), "uploadNewImageButtonBackground"));
-  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, kWaitMs)) << "the picture was chosen and sent";
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, kWaitMs)) << "the upload was answered";
+  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
+      << "the picture was chosen and sent";
+  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
+      << "the upload was answered";
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
   const auto newest = newestUpload(service);
   const std::string id = newest.first;
@@ -82,7 +84,8 @@ TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCaro
         "SELECT COUNT(*) AS n FROM privateMessages WHERE messagetype = 1 AND message = '" + id + "'");
     return !r.empty() && r[0]["n"] == 1;
   };
-  EXPECT_TRUE(test::spinUntil(aliceGotIt, kWaitMs)) << "alice's client stored the picture message";
+  EXPECT_TRUE(test::spinUntil(aliceGotIt, test::kServiceWaitMs))
+      << "alice's client stored the picture message";
   EXPECT_EQ(fetchStatus(alice, id), 200);
   EXPECT_EQ(fetchStatus(carol, id), 404);
 }

@@ -32,9 +32,10 @@ TEST(ChatPreviewEndToEndTest, AFirstStartShowsThePublicRoomAndANewPostArrives) {
         login = dynamic_cast<LoginScene*>(visitor.scenes().find(kLoginScene));
         return visitor.currentScreen() == kLoginScene && login;
       },
-      kWaitMs));
+      test::kServiceWaitMs));
   ChatPreview& preview = *login->chatPreview();
-  ASSERT_TRUE(test::spinUntil([&] { return preview.list().isVisible() && preview.polling(); }, kWaitMs))
+  ASSERT_TRUE(
+      test::spinUntil([&] { return preview.list().isVisible() && preview.polling(); }, test::kServiceWaitMs))
       << "the first full answer shows the list";
   for (const char* seeded : {"Morning everyone!", "Anyone up for a game later?"})
     EXPECT_TRUE(previewHolds(preview, seeded)) << seeded;
@@ -47,7 +48,7 @@ TEST(ChatPreviewEndToEndTest, AFirstStartShowsThePublicRoomAndANewPostArrives) {
   sendDataRequest(
       alice.frame(),
       nlohmann::json{{"subaction", "sendChatroomMessage"}, {"message", text}, {"messageType", 0}});
-  EXPECT_TRUE(test::spinUntil([&] { return previewHolds(preview, text); }, kWaitMs))
+  EXPECT_TRUE(test::spinUntil([&] { return previewHolds(preview, text); }, test::kServiceWaitMs))
       << "the new post did not reach the preview";
   EXPECT_EQ(preview.rows().back().message, text);
   EXPECT_EQ(preview.rows().back().username, "alice");
