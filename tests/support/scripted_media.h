@@ -64,7 +64,8 @@ class ScriptedAudioClips final : public AudioClips {
 
 class ScriptedVideoPlayer final : public VideoPlayer {
  public:
-  explicit ScriptedVideoPlayer(EventLoop& loop) : loop_(loop) {}
+  // The player needs no clock: it shows until `close`.
+  explicit ScriptedVideoPlayer(EventLoop&) {}
   ~ScriptedVideoPlayer() override;
   // Every file played, in order.
   const std::vector<std::string>& played() const { return played_; }
@@ -76,7 +77,6 @@ class ScriptedVideoPlayer final : public VideoPlayer {
   bool isShowing() const override { return static_cast<bool>(onClosed_); }
 
  private:
-  EventLoop& loop_;
   std::vector<std::string> played_;
   std::function<void()> onClosed_;
   uint64_t current_ = 0;
