@@ -157,7 +157,8 @@ void replaceDownloadedImages(Frame& frame, const std::string& mediaId, const std
     image->setStroke(Paint::solid(r.strokeColor.value_or(rgb(0, 0, 0, 50))), placeholder->strokeWidth());
     image->setReferencePoint(Anchor::TopLeft);
     image->setPosition(topLeft.x, topLeft.y);
-    group->insert(image);
+    // In the placeholder's slot: badges, covers and play images drawn over it stay over it.
+    group->insert(group->indexOf(placeholder.get()), image);
     placeholder->removeSelf();
   }
 }

@@ -172,8 +172,8 @@ TEST_F(ImageQueue, OneDownloadReplacesEveryPlaceholderInItsPlace) {
   EXPECT_EQ(p1->parent(), nullptr);
   ASSERT_EQ(g1->numChildren(), 3u);
   EXPECT_EQ(g1->child(0), behind);
-  EXPECT_EQ(g1->child(1), above);
-  auto* r1 = dynamic_cast<Image*>(g1->child(2).get());  // on top of the row's other members
+  EXPECT_EQ(g1->child(2), above);  // what was drawn over the placeholder stays over the picture
+  auto* r1 = dynamic_cast<Image*>(g1->child(1).get());
   ASSERT_NE(r1, nullptr);
   EXPECT_FALSE(r1->failed());
   EXPECT_EQ(r1->file(), "pic_thumb.jpg");

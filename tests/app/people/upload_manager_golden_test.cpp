@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <map>
+#include <string>
 
 #include "app/frame/image_test_support.h"
 #include "platform/widgets/segmented_control.h"
@@ -38,6 +40,27 @@ TEST(UploadManagerGolden, TheThreeTabsOfTheManagingMode) {
     EXPECT_TRUE(test::comparePng(f.h.app().render(), test::goldenPath(pictures[tab - 1]), 2, 0.002))
         << pictures[tab - 1];
   }
+}
+
+// The thumbnails downloaded after the tiles were drawn: the video's cover, play image and length
+// and every tile's badges are drawn over them.
+TEST(UploadManagerGolden, DownloadedThumbnailsUnderTheBadges) {
+  UploadManagerFixture f;
+  f.addUpload(1, "pubPic", 1, 1);
+  f.addUpload(2, "pubAudio", 1, 2, 12);
+  f.addUpload(3, "pubVid", 1, 3, 65);
+  f.openMode(0);
+  const std::map<std::string, QColor> colours{{"pubPic", QColor(220, 120, 60)}, {"pubVid", QColor(70, 150, 90)}};
+  int answered = 0;
+  for (int i = 0; i < f.h.http().count(); ++i) {
+    const std::string& url = f.h.http().request(i).url;
+    for (const auto& [id, colour] : colours)
+      if (f.h.http().isPending(i) && url.find("mediaid=" + id) != std::string::npos)
+        answered += f.h.http().respond(i, 200, test::jpegBytes(64, 64, colour)) ? 1 : 0;
+  }
+  ASSERT_EQ(answered, 2);
+  EXPECT_TRUE(test::comparePng(f.h.app().render(), test::goldenPath("people/upload_manager_downloaded.png"), 2,
+                               0.002));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/envelope.h"
+#include "app/frame/image_test_support.h"
+#include "app/people/upload_tile.h"
 #include "platform/native/alert.h"
 #include "platform/widgets/segmented_control.h"
 #include "upload_manager_fixture.h"
@@ -180,6 +182,47 @@ TEST_F(UploadManagerTest,
   EXPECT_EQ(find(), &s);
   EXPECT_EQ(s.currentUploadTab(), 3) << "found as it was left";
   EXPECT_EQ(shownIds(), (std::vector<std::string>{"privateVideo", "privatePic"}));
+}
+
+// Thumbnails that arrive after their tiles are drawn take the placeholder's place: the video's
+// cover and play image and both badges stay drawn over them and still take their taps.
+TEST_F(UploadManagerTest, ThumbnailsArrivingLaterStayUnderTheCoverAndTheBadges) {
+  UploadManagerScene& s = openMode(0);
+  int answered = 0;
+  for (int i = 0; i < h.http().count(); ++i)
+    if (h.http().isPending(i) && h.http().request(i).url.find("mediaid=") != std::string::npos)
+      answered += h.http().respond(i, 200, test::jpegBytes()) ? 1 : 0;
+  ASSERT_EQ(answered, 2) << "the video's and the picture's thumbnails";
+
+  for (int k : {1, 2}) {
+    Group* tile = drawnUploadTile(s.shownGrid(), k);
+    ASSERT_NE(tile, nullptr);
+    auto index = [&](const char* name) {
+      for (size_t i = 0; i < tile->numChildren(); ++i)
+        if (tile->child(i)->name == name) return static_cast<int>(i);
+      return -1;
+    };
+    const int thumb = index(kUploadTileThumbnail);
+    ASSERT_GE(thumb, 0);
+    auto* picture = dynamic_cast<Image*>(tile->child(static_cast<size_t>(thumb)).get());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->baseDir(), BaseDir::Caches) << "the downloaded thumbnail";
+    EXPECT_LT(thumb, index(kUploadOptionsBadge)) << k;
+    EXPECT_LT(thumb, index(kUploadDeleteBadge)) << k;
+    if (k == 1) {
+      auto* cover = dynamic_cast<Image*>(tile->child(static_cast<size_t>(thumb) + 1).get());
+      ASSERT_NE(cover, nullptr);
+      EXPECT_EQ(cover->file(), "assets/videoCover.png");
+      EXPECT_LT(thumb, index(kUploadTileVideoPlay));
+    }
+  }
+
+  std::vector<std::string> options;
+  s.seams().openUploadOptions = [&](const std::string& id, int) { options.push_back(id); };
+  tapTile(2, Spot::OptionsBadge);
+  EXPECT_EQ(options, std::vector<std::string>{"pubOld"});
+  tapTile(1, Spot::DeleteBadge);
+  EXPECT_EQ(storedPrivacy("pubVideo"), -1);
 }
 
 TEST_F(UploadManagerTest, ChangesToOneUploadGoFirstToTheStoreThenToTheService) {
