@@ -127,6 +127,11 @@ void ChatPreview::stopLoginChatPoll() {
   inFlight_.clear();
 }
 
+void ChatPreview::resumeLoginChatPoll() {
+  if (timer_.active() || jump_.active() || !inFlight_.empty()) return;
+  pollLoginChat();
+}
+
 void ChatPreview::networkError() {
   frame_.platform.console("Data Request Network Error");
 }

@@ -55,6 +55,9 @@ class ChatPreview {
   void startLoginChatPoll();
   // Stops the timer, the polls in flight and the pending jump.
   void stopLoginChatPoll();
+  // Sends a first poll again when nothing runs: the screen shows once more after a visit that
+  // stopped the polls (a full answer starts the timer as on the first visit).
+  void resumeLoginChatPoll();
 
   struct Row {
     int64_t serverid = 0, userid = 0;

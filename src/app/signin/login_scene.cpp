@@ -224,6 +224,8 @@ void LoginScene::enter(const json&) {
   scenes().removeAll();
   localSignOut(frame());
   visit(frame().screenSlots.globalBackKeyFunction.set([this] { loginBackAction(); }));
+  // The preview polls whenever this screen shows; leaving it stopped every poll.
+  if (preview_) preview_->resumeLoginChatPoll();
 }
 
 void LoginScene::exit(const std::string&) {

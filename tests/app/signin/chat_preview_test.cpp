@@ -154,6 +154,33 @@ TEST_F(ChatPreviewTest, ATimersPollGivesUpAfterTenSecondsAndExitEndsEverything) 
   EXPECT_EQ(pollCount(), sent);
 }
 
+// Left for a screen with history (the debug settings) and back: before the first answer or while
+// the timer runs, the preview polls again on return and its full answer starts the timer.
+TEST_F(ChatPreviewTest, BackToTheScreenPollsAgain) {
+  h.addScreen("debugSettings");
+  sceneOpenSilent(h.frame(), "login");  // as the settings' Logout opens it
+  for (const char* left : {"before the first answer", "while the timer runs"}) {
+    SCOPED_TRACE(left);
+    sceneOpen(h.frame(), "debugSettings", nullptr, {.instant = true});
+    h.settle();
+    ASSERT_TRUE(polls().empty());
+    ASSERT_FALSE(preview().polling());
+    for (int twice = 0; twice < 2; ++twice) {
+      sceneBack(h.frame());
+      h.advance(1000);  // the slide back
+      ASSERT_EQ(h.currentScreen(), "login");
+      ASSERT_EQ(polls().size(), 1u) << "one poll, however often the screen shows";
+      if (twice == 0) sceneOpen(h.frame(), "debugSettings", nullptr, {.instant = true}), h.settle();
+    }
+    answer(polls()[0], json::array({message(9)}), 1);
+    h.advance(10);
+    EXPECT_TRUE(preview().list().isVisible());
+    EXPECT_TRUE(preview().polling());
+    EXPECT_EQ(preview().rows().size(), 1u);
+    for (int i : polls()) h.http().fail(i);  // the timer's poll; the timer runs on
+  }
+}
+
 TEST(ChatPreviewRows, TextsAndHeights) {
   struct Case {
     const char* type;
