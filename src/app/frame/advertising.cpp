@@ -36,9 +36,10 @@ void Advertising::requestAd() {
 }
 
 void Advertising::adAnswer(const HttpResponse& response) {
-  // A failed request ends the cycle until the next displayAd or click asks again.
-  if (response.networkError || response.status != 200) return;
-  processAd(response.body);
+  // A failed request ends the cycle until the next displayAd or click asks again; any answer
+  // (an error status, no content) goes on, and one without an ad asks again after a while.
+  if (response.networkError) return;
+  processAd(response.status == 200 ? response.body : std::string());
 }
 
 void Advertising::processAd(const std::string& answer) {
@@ -209,8 +210,9 @@ void Advertising::loadUserAgent() {
   const ScreenFrame& screen = f.look.screen;
   WebViewEvents events;
   events.onLoaded = [this](const std::string& url) { userAgentLoaded(std::string(url)); };
+  // Hidden: it only reads the address the page ends on, and must never cover the status bar.
   userAgentView_ = f.platform.webViews.newWebView(
-      Bounds{screen.left, screen.top, screen.left + 10, screen.top + 10}, std::move(events));
+      Bounds{screen.left, screen.top, screen.left + 10, screen.top + 10}, std::move(events), false);
   userAgentView_->load(f.platform.settings.serviceBase + kUserAgentPagePath);
 }
 

@@ -102,7 +102,7 @@ namespace {
 
 class QtWebView final : public WebView {
  public:
-  QtWebView(const std::shared_ptr<QtWebViews::Impl>& owner, Bounds bounds, WebViewEvents events)
+  QtWebView(const std::shared_ptr<QtWebViews::Impl>& owner, Bounds bounds, WebViewEvents events, bool visible)
       : owner_(owner), state_(std::make_shared<ViewState>()), bounds_(bounds) {
     state_->events = std::move(events);
     view_ = new QWebEngineView(owner->parent);
@@ -129,7 +129,7 @@ class QtWebView final : public WebView {
                      });
     owner->views.push_back(view_);
     place();
-    view_->show();
+    if (visible) view_->show();
   }
 
   ~QtWebView() override {
@@ -187,9 +187,9 @@ QtWebViews::QtWebViews(QWidget& parent, std::function<QRectF(Bounds)> toWidget)
 
 QtWebViews::~QtWebViews() = default;
 
-std::unique_ptr<WebView> QtWebViews::newWebView(Bounds bounds, WebViewEvents events) {
+std::unique_ptr<WebView> QtWebViews::newWebView(Bounds bounds, WebViewEvents events, bool visible) {
   impl_->startEngine();
-  return std::make_unique<QtWebView>(impl_, bounds, std::move(events));
+  return std::make_unique<QtWebView>(impl_, bounds, std::move(events), visible);
 }
 
 bool QtWebViews::engineStarted() const {

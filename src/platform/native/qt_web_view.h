@@ -23,7 +23,7 @@ class QtWebViews final : public WebViewFactory {
   QtWebViews(const QtWebViews&) = delete;
   QtWebViews& operator=(const QtWebViews&) = delete;
 
-  std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events) override;
+  std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events, bool visible = true) override;
   // Whether the web engine was started (a first view was made).
   bool engineStarted() const;
 

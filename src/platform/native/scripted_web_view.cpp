@@ -38,9 +38,10 @@ class ScriptedWebViews::View final : public WebView {
   std::shared_ptr<Record> r_;
 };
 
-std::unique_ptr<WebView> ScriptedWebViews::newWebView(Bounds bounds, WebViewEvents events) {
+std::unique_ptr<WebView> ScriptedWebViews::newWebView(Bounds bounds, WebViewEvents events, bool visible) {
   auto r = std::make_shared<Record>();
   r->page.bounds = bounds;
+  r->page.visible = visible;
   r->events = std::move(events);
   records_.push_back(r);
   return std::make_unique<View>(std::move(r));

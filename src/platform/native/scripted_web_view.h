@@ -21,13 +21,14 @@ class ScriptedWebViews final : public WebViewFactory {
   // What one view did; kept after the view is gone.
   struct Page {
     Bounds bounds;
+    bool visible = true;
     std::vector<std::string> loads;  // each load that went ahead, in order
     std::string pending;             // the address loading now, "" when none
     std::string url;                 // the last page loaded
     bool removed = false;
   };
 
-  std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events) override;
+  std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events, bool visible = true) override;
 
   // The views made so far, oldest first (index 0), removed ones included.
   int count() const { return static_cast<int>(records_.size()); }

@@ -52,8 +52,10 @@ class WebView {
 class WebViewFactory {
  public:
   virtual ~WebViewFactory() = default;
-  // A new view at `bounds` (content points), empty until its first load.
-  virtual std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events) = 0;
+  // A new view at `bounds` (content points), empty until its first load. A view made with
+  // `visible` false is never shown but loads and reports its pages all the same (a page read in
+  // the background).
+  virtual std::unique_ptr<WebView> newWebView(Bounds bounds, WebViewEvents events, bool visible = true) = 0;
 };
 
 // Whether `url` is one a web view may load: "http://" or "https://" (any case) and a host.

@@ -157,6 +157,28 @@ TEST_F(AdvertisingTest, FailuresDropTheAdOrRetryAsTheyShould) {
   EXPECT_FALSE(files::exists(cached("742.png")));
 }
 
+// Only a network error ends the cycle: an answer of any other status is an answer without an ad,
+// and the next request goes 5 s later (its body, even one that holds an ad, is not read).
+TEST_F(AdvertisingTest, AnAnswerOfAnotherStatusAsksAgainAfterFiveSeconds) {
+  struct Case {
+    int status;
+    std::string body;
+  };
+  for (const Case& c : {Case{204, ""}, Case{500, ""}, Case{503, kAnswer}, Case{404, "<html>gone</html>"}}) {
+    SCOPED_TRACE(c.status);
+    ads.requestAd();
+    ASSERT_TRUE(http.respond(pending("/getAd"), c.status, c.body));
+    EXPECT_EQ(pending("adImage.png"), -1);
+    h.advance(4999);
+    EXPECT_EQ(pending("/getAd"), -1);
+    h.advance(1);
+    ASSERT_GE(pending("/getAd"), 0);
+    ASSERT_TRUE(http.fail(pending("/getAd")));  // a network error ends it
+    h.advance(100'000);
+    EXPECT_EQ(pending("/getAd"), -1);
+  }
+}
+
 TEST_F(AdvertisingTest, AClickSlidesTheViewInOnceAndClosingSlidesItOut) {
   readyAd();
   ads.adClick("mainScene");
@@ -202,6 +224,7 @@ TEST_F(AdvertisingTest, TheUserAgentComesFromItsFileOrIsCapturedOnce) {
   ASSERT_EQ(h.webViews().count(), 1);
   EXPECT_EQ(h.webViews().page(0).pending, "https://service.test/api/useragent.php");
   EXPECT_FLOAT_EQ(h.webViews().page(0).bounds.width(), 10);
+  EXPECT_FALSE(h.webViews().page(0).visible) << "it never shows over the status bar";
   // A page that ended elsewhere gives nothing.
   h.webViews().finishLoad(0, "https://elsewhere.test/api/Agent");
   EXPECT_TRUE(h.webViews().page(0).removed);
