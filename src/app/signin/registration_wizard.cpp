@@ -251,17 +251,21 @@ void RegistrationWizard::onUsernameEdit(const std::string& text) {
   TextStep& s = steps_[0];
   s.placeholder->setVisible(false);
   if (text.size() > kUsernameMaxBytes) {
-    s.field->field().setText(mirrorValue(s.mirror->text()));
-    return;
+    // Refused: the field goes back to the mirror text, and an empty one stays empty as below.
+    const std::string kept = mirrorValue(s.mirror->text());
+    s.field->field().setText(kept);
+    if (!kept.empty()) return;
+  } else {
+    s.mirror->setText(text);
   }
-  s.mirror->setText(text);
+  const bool empty = mirrorValue(s.mirror->text()).empty();
   checks_.cancelAll();
   resendTimer_ = {};
   typingTimer_ = {};
   setMarks(1, false, false);
   setCover(true);
   usernameOK_ = 0;
-  if (text.empty()) {
+  if (empty) {
     spinner_->stop();
     spinner_->hide();
     s.status->setText(kTexts[0].firstStatus);

@@ -115,7 +115,16 @@ TEST_F(WizardTest, ATextOverTwentyBytesIsRefusedWithNoCheck) {
     EXPECT_EQ(w().mirror(1), kept);
     EXPECT_EQ(w().field(1)->field().text(), kept);
     EXPECT_EQ(sent("checkUsername").size(), checks) << "no check for the refused text";
+    EXPECT_FALSE(w().placeholderShown(1));
   }
+  // 21 bytes pasted into the empty box: it stays empty, with its placeholder and first status.
+  edit(1, "");
+  edit(1, std::string(21, 'x'));
+  h.advance(200);
+  EXPECT_EQ(w().mirror(1), "");
+  EXPECT_EQ(w().field(1)->field().text(), "");
+  EXPECT_TRUE(w().placeholderShown(1));
+  EXPECT_EQ(w().status(1), "Enter the username you would like to use");
 }
 
 TEST_F(WizardTest, CheckAnswersSetTheMarksAndNextsRefusal) {
