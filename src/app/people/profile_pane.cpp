@@ -207,7 +207,7 @@ ProfilePane buildProfilePane(Frame& f, const ProfileRecord& r, const OnlineState
 
   // 5. The profile message.
   auto message =
-      text(f, r.profileMessage, 2 * kGap, y + kGap, side - 2 * kGap, false, 14, kBlack, TextAlign::Center);
+      text(f, r.profileMessage, kGap, y + kGap, side, false, 14, kBlack, TextAlign::Center);
   message->name = "profileMessage";
   content.insert(box(kGap, y, side, message->height() + 10));
   content.insert(message);

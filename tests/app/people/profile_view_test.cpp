@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/image_test_support.h"
 #include "app/frame/report_dialog.h"
 #include "app/people/profile_online.h"
 #include "platform/widgets/segmented_control.h"
@@ -105,6 +106,57 @@ TEST_F(ProfileTest, TheOwnIdWithoutARowShowsTheSignedInUser) {
   EXPECT_NE(findText(profile().view(), "It's me"), nullptr);
   EXPECT_NE(findText(profile().view(), "Male - 33"), nullptr);
   EXPECT_EQ(profile().record().currentroom, "0");
+}
+
+// The advertisement: asked for once while the pane is built; a ready one is drawn at the picture's
+// width with its height in proportion and the location box 5 below it, and a tap reports the
+// click for this screen. With none ready the location box follows the picture directly.
+TEST_F(ProfileTest, TheAdvertisementIsDrawnAtThePicturesWidthAndATapIsAClick) {
+  store(json::array({profileUser(8, "alice", {{"location", "Lyon"}})}));
+  test::putInCache(h.directories(), "742.png", test::jpegBytes(640, 100));
+  for (int status : {1, 0}) {
+    SCOPED_TRACE(status);
+    int asked = 0;
+    std::vector<std::string> clicks;
+    f.hooks.displayAd = [&] {
+      ++asked;
+      return status == 1 ? DisplayAdResult{1, "742.png", 50, 320} : DisplayAdResult{};
+    };
+    f.hooks.adClick = [&](const std::string& scene) { clicks.push_back(scene); };
+    open(8);
+    EXPECT_EQ(asked, 1);
+    const ProfilePane& pane = profile().profilePane();
+    const Bounds picture = pane.picture->contentBounds();
+    const Bounds location = part("Lyon").contentBounds();
+    if (status == 1) {
+      ASSERT_NE(pane.ad, nullptr);
+      const Bounds ad = pane.ad->contentBounds();
+      EXPECT_FLOAT_EQ(ad.width(), picture.width());
+      EXPECT_NEAR(ad.height(), picture.width() * 100 / 640, 0.01);
+      EXPECT_NEAR(ad.yMin, picture.yMax + 5, 0.01);
+      EXPECT_NEAR(location.yMin, ad.yMax + 5 + 6, 0.01) << "the box 5 below, its text 6 inside";
+      tap(kProfileAd);
+      EXPECT_EQ(clicks, std::vector<std::string>{kViewProfileScene});
+    } else {
+      EXPECT_EQ(pane.ad, nullptr);
+      EXPECT_EQ(findByName(profile().view(), kProfileAd), nullptr);
+      EXPECT_NEAR(location.yMin, picture.yMax + 5 + 6, 0.01);
+    }
+    sceneBack(f);
+    h.advance(400);
+  }
+}
+
+// The profile message is centred and wrapped to its box's width; the box is as high as it plus 10.
+TEST_F(ProfileTest, TheProfileMessageIsWrappedToItsBox) {
+  store(json::array({profileUser(8, "alice", {{"profileMessage", std::string(40, 'w') + " end"}})}));
+  open(8);
+  const auto* message = dynamic_cast<const Text*>(findByName(profile().view(), "profileMessage"));
+  ASSERT_NE(message, nullptr);
+  const float side = profile().profilePane().picture->contentBounds().width();
+  EXPECT_FLOAT_EQ(message->wrapWidth(), side);
+  EXPECT_EQ(message->align(), TextAlign::Center);
+  EXPECT_FLOAT_EQ(message->contentBounds().xMin, profile().profilePane().picture->contentBounds().xMin);
 }
 
 TEST_F(ProfileTest, FriendButtonsSendTheirRequestAndChangeTheStore) {
