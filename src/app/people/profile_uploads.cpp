@@ -102,7 +102,7 @@ void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {
     tile.recordingDuration = item.recordingDuration;
     GroupPtr g;
     if (item.playable) {
-      g = drawUploadTile(frame_, e.row, geometry_.left(c), geometry_.side, tile, false,
+      g = drawUploadTile(frame_, e.row, geometry_.left(c), geometry_.side, tile, false, kProfileUploadsPlayShare,
                          [this, k](UploadTilePart part) {
                            if (part == UploadTilePart::Tile) marked_ = k;
                          });

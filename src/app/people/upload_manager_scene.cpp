@@ -296,7 +296,7 @@ void UploadManagerScene::renderRow(int grid, const TableRowRenderEvent& e) {
     tile.videoActive = index < g.records.size() && rowPlayState(g.records[index]).active ? 1 : 0;
     const int row = e.index;
     GroupPtr drawn =
-        drawUploadTile(frame(), e.row, geometry_.left(k), geometry_.side, tile, manage,
+        drawUploadTile(frame(), e.row, geometry_.left(k), geometry_.side, tile, manage, kLibraryPlayShare,
                        [this, grid, row, index](UploadTilePart part) {
                          Grid& gg = grids_[grid];
                          if (index >= gg.tiles.size() || static_cast<size_t>(row) >= gg.rowTapped.size())

@@ -18,7 +18,6 @@ constexpr float kBadgeIconSize = 26;
 constexpr float kBadgeAlpha = 0.75f;
 constexpr float kCoverAlpha = 0.7f;
 constexpr float kPlayAlpha = 0.8f;
-constexpr float kPlayShare = 0.32f;  // of the side
 constexpr float kPlayRaise = 10;     // the play image's centre above the tile's centre
 
 std::shared_ptr<Image> placed(Frame& frame, Group& into, const std::string& file, BaseDir dir, float left,
@@ -38,8 +37,8 @@ void addThumbnail(Frame& frame, Group& into, const std::string& accessID, float 
 }
 
 // The play image, the spinner of the managing mode and the length, over a video's picture.
-void addVideoParts(Frame& frame, Group& tile, const UploadTile& t, float side, bool manage) {
-  const float play = side * kPlayShare;
+void addVideoParts(Frame& frame, Group& tile, const UploadTile& t, float side, bool manage, float playShare) {
+  const float play = side * playShare;
   const float cx = side / 2, cy = side / 2 - kPlayRaise;
   auto playImage = placed(frame, tile, "assets/videoPlay.png", BaseDir::Resources, cx - play / 2,
                           cy - play / 2, play, play);
@@ -99,7 +98,7 @@ void drawUploadPicture(Frame& frame, Group& into, float left, float top, float s
 }
 
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
-                        const std::function<void(UploadTilePart)>& onBegan) {
+                        float playShare, const std::function<void(UploadTilePart)>& onBegan) {
   auto g = Group::make();
   g->name = kUploadTileName;
   g->setPosition(left, 0);
@@ -116,7 +115,7 @@ GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const 
   g->insert(area);
 
   drawUploadPicture(frame, *g, 0, 0, side, tile.accessID, tile.mediaType);
-  if (tile.mediaType == kMediaVideo) addVideoParts(frame, *g, tile, side, manage);
+  if (tile.mediaType == kMediaVideo) addVideoParts(frame, *g, tile, side, manage, playShare);
   if (manage) {
     addBadge(frame, *g, kUploadOptionsBadge, "assets/settingsWhite.png", side - kBadgeSize,
              side - 2 - kBadgeIconSize, side, [onBegan] { onBegan(UploadTilePart::OptionsBadge); });

@@ -51,12 +51,18 @@ void drawUploadPicture(Frame& frame, Group& into, float left, float top, float s
 // inside it.
 void addVideoSpinner(Frame& frame, Group& tile, const DisplayObject& play);
 
-// Draws `tile` into `row` with its top-left corner at (left, 0). `manage` (the managing mode) adds
-// the play image, the spinner and the two badges. A touch that begins on the tile tells
+// The side of a video tile's play image, as a share of the tile's side: the uploads library's and
+// the profile's uploads tab's.
+inline constexpr float kLibraryPlayShare = 0.32f;
+inline constexpr float kProfileUploadsPlayShare = 0.35f;
+
+// Draws `tile` into `row` with its top-left corner at (left, 0), a video's play image `playShare`
+// of the side. `manage` (the managing mode) shows the play image and adds the spinner and the two
+// badges. A touch that begins on the tile tells
 // `onBegan` once for the tile and once more for a badge under the finger; the touch goes on to
 // the row.
 GroupPtr drawUploadTile(Frame& frame, Group& row, float left, float side, const UploadTile& tile, bool manage,
-                        const std::function<void(UploadTilePart)>& onBegan);
+                        float playShare, const std::function<void(UploadTilePart)>& onBegan);
 
 // Tile k of a grid of upload tiles (counted from 0), or null while its row is not
 // drawn.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/chatrooms/row_play_state.h"
+#include "app/frame/image_test_support.h"
 #include "app/frame/image_view_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/system/files.h"
@@ -112,6 +113,30 @@ TEST_F(UploadsTest, FourUploadsGiveTwoRowsAndTheCountComesFromTheRecord) {
   EXPECT_FLOAT_EQ(pane().drawnTile(2)->x(), 2 * (side + 1));
   EXPECT_EQ(tileText(2), "(0:42)");
   EXPECT_EQ(profile().segments().segments()[1], "Uploads (4)") << "the record's count, not the list's";
+}
+
+// A video tile: its play image is 35% of the side, centred 10 above the tile's centre, and its
+// thumbnail, downloaded after the tile was drawn, stays under the cover and the play image.
+TEST_F(UploadsTest, AVideoTilesPlayImageAndCoverOverItsDownloadedThumbnail) {
+  openWith(json::array({upload("v1", 3, 42)}));
+  const int thumb = download("v1");
+  ASSERT_GE(thumb, 0);
+  ASSERT_TRUE(h.http().respond(thumb, 200, test::jpegBytes()));
+  Group& tile = *pane().drawnTile(0);
+  const float side = pane().tileSide();
+  DisplayObject* play = findByName(tile, kUploadTileVideoPlay);
+  ASSERT_NE(play, nullptr);
+  EXPECT_TRUE(play->isVisible());
+  const Bounds p = play->contentBounds(), t = tile.contentBounds();
+  EXPECT_NEAR(p.width(), 0.35f * side, 0.01);
+  EXPECT_NEAR((p.yMin + p.yMax) / 2, t.yMin + side / 2 - 10, 0.01);
+  const size_t picture = tile.indexOf(findByName(tile, kUploadTileThumbnail));
+  ASSERT_LT(picture, tile.numChildren());
+  EXPECT_EQ(dynamic_cast<Image&>(*tile.child(picture)).baseDir(), BaseDir::Caches);
+  auto* cover = dynamic_cast<Image*>(tile.child(picture + 1).get());
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->file(), "assets/videoCover.png");
+  EXPECT_GT(tile.indexOf(play), picture);
 }
 
 TEST_F(UploadsTest, OnlyATouchThatBeganOnATileActsAndNotDuringASlide) {

@@ -213,7 +213,10 @@ TEST_F(UploadManagerTest, ThumbnailsArrivingLaterStayUnderTheCoverAndTheBadges) 
       auto* cover = dynamic_cast<Image*>(tile->child(static_cast<size_t>(thumb) + 1).get());
       ASSERT_NE(cover, nullptr);
       EXPECT_EQ(cover->file(), "assets/videoCover.png");
-      EXPECT_LT(thumb, index(kUploadTileVideoPlay));
+      const int play = index(kUploadTileVideoPlay);
+      EXPECT_LT(thumb, play);
+      const float side = tile->child(static_cast<size_t>(thumb))->contentBounds().width();
+      EXPECT_NEAR(tile->child(static_cast<size_t>(play))->contentBounds().width(), 0.32f * side, 0.01);
     }
   }
 
