@@ -211,6 +211,7 @@ void UploadManagerScene::refreshUploadTabs() {
   o.width = s.right - s.left - 2 * kTabsInset;
   o.height = kTabsHeight;
   o.labelSize = 13;
+  o.labelFont = f.look.fontStandard;
   o.segments = {"Public (" + std::to_string(counts[0]) + ")", "Friends (" + std::to_string(counts[1]) + ")",
                 "Private (" + std::to_string(counts[2]) + ")"};
   o.defaultSegment = currentUploadTab_ - 1;

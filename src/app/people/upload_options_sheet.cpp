@@ -57,6 +57,7 @@ void UploadOptionsSheet::open(const std::string& accessid, int mediaType) {
   o.width = box.width() - 2 * kSegmentsInset;
   o.height = kSegmentsHeight;
   o.labelSize = 13;
+  o.labelFont = frame_.look.fontStandard;
   o.segments = {"Public", "Friends", "Private"};
   o.defaultSegment = manager_.currentUploadTab() - 1;
   o.onPress = [this](const SegmentEvent& e) {

@@ -52,7 +52,7 @@ SegmentedControl::SegmentedControl(SegmentedControlOptions o)
       divider->setFillColor(look::kControlEdge);
       insert(divider);
     }
-    auto text = Text::make(labels_[i], x + segW / 2, height_ / 2, look::kFont, o.labelSize);
+    auto text = Text::make(labels_[i], x + segW / 2, height_ / 2, o.labelFont, o.labelSize);
     insert(text);
     texts_.push_back(text);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/display_object.h"
+#include "platform/widgets/look.h"
 
 namespace qv {
 
@@ -25,6 +26,7 @@ struct SegmentedControlOptions {
   float width = 300, height = 30;
   std::vector<std::string> segments{};
   float labelSize = 14;
+  std::string labelFont = look::kFont;  // a font name as Text takes it
   int defaultSegment = 0;
   std::function<void(const SegmentEvent&)> onPress{};
 };

@@ -343,6 +343,25 @@ TEST_F(UploadSheetsTest, TheOptionsSheetFitsItsMediaType) {
   EXPECT_EQ(h.countRequests("changeMediaPrivacyType") + h.countRequests("deleteMedia"), 0);
 }
 
+// The library's tabs and the options sheet's privacy segments label in the standard font, at 13.
+TEST_F(UploadSheetsTest, SegmentLabelsAre13InTheStandardFont) {
+  frame.look.fontStandard = kSystemFont;  // as the system-font setting makes it
+  auto labelFonts = [](const SegmentedControl& c) {
+    std::vector<std::string> fonts;
+    for (const ObjectPtr& child : c.children())
+      if (auto* t = dynamic_cast<const Text*>(child.get()))
+        fonts.push_back(t->font() + " " + std::to_string(static_cast<int>(t->size())));
+    return fonts;
+  };
+  const std::vector<std::string> standard(3, std::string(kSystemFont) + " 13");
+  UploadManagerScene& s = openMode(0);
+  EXPECT_EQ(labelFonts(s.tabs()), standard);
+  tapTile(2, Spot::OptionsBadge);
+  h.advance(250);
+  ASSERT_TRUE(options().isOpen());
+  EXPECT_EQ(labelFonts(*options().segments()), standard);
+}
+
 TEST_F(UploadSheetsTest, TheOptionsActOnTheirUploadAndClose) {
   openMode(0);
   // "Friends" on a Public upload moves it: the Public tab reloads without it, both counts change.

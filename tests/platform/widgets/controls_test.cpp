@@ -132,6 +132,22 @@ TEST_F(ControlsTest, SegmentedControlReportsEveryPressWithIndexAndLabel) {
   EXPECT_EQ(below, 0);
 }
 
+TEST_F(ControlsTest, SegmentedControlLabelsTakeTheGivenFontOrTheWidgetsOwn) {
+  for (const char* font : {"", kSystemFont}) {
+    SegmentedControlOptions o{.segments = {"Public", "Private"}, .labelSize = 13};
+    if (*font) o.labelFont = font;
+    auto seg = SegmentedControl::make(std::move(o));
+    int labels = 0;
+    for (const ObjectPtr& c : seg->children())
+      if (auto* t = dynamic_cast<const Text*>(c.get())) {
+        ++labels;
+        EXPECT_EQ(t->font(), *font ? font : look::kFont) << t->text();
+        EXPECT_FLOAT_EQ(t->size(), 13);
+      }
+    EXPECT_EQ(labels, 2);
+  }
+}
+
 TEST_F(ControlsTest, SliderReportsValuesWhileDraggedAndNotWhenSetFromCode) {
   std::vector<std::pair<TouchPhase, int>> got;
   // Track from x 20 + 10 to 20 + 210: 2 points per step of the value.
