@@ -75,18 +75,18 @@ std::optional<FilterParameters> FilterParameters::fromJson(const json& value) {
   auto profileImage = oneOf(value["profileImage"], {"0", "-1"});
   auto onlineStatus = numberOneOf(value["onlineStatus"], {0, -1});
   auto isIdle = numberOneOf(value["isIdle"], {1, -1});
+  if (!sex || !minAge || !maxAge || !profileImage || !onlineStatus || !isIdle ||
+      !value["orderBy"].is_string() || !value["orderDirection"].is_string())
+    return std::nullopt;
+  FilterParameters f{*sex, *minAge, *maxAge, *profileImage, *onlineStatus, *isIdle};
+  // The order comes only from its two fixed sets: a text outside them is the default order.
   auto orderBy = oneOf(value["orderBy"], {"lastActivity", "age"});
   auto direction = oneOf(value["orderDirection"], {"DESC", "ASC"});
-  if (!sex || !minAge || !maxAge || !profileImage || !onlineStatus || !isIdle || !orderBy || !direction)
-    return std::nullopt;
-  return FilterParameters{*sex,
-                          *minAge,
-                          *maxAge,
-                          *profileImage,
-                          *onlineStatus,
-                          *isIdle,
-                          *orderBy == "age" ? FilterOrder::Age : FilterOrder::LastActivity,
-                          *direction == "ASC" ? FilterDirection::Asc : FilterDirection::Desc};
+  if (orderBy && direction) {
+    f.orderBy = *orderBy == "age" ? FilterOrder::Age : FilterOrder::LastActivity;
+    f.orderDirection = *direction == "ASC" ? FilterDirection::Asc : FilterDirection::Desc;
+  }
+  return f;
 }
 
 FilterParameters defaultFilterParameters() {

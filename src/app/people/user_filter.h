@@ -35,7 +35,8 @@ struct FilterParameters {
   // "DESC" / "ASC".
   nlohmann::json toJson() const;
   // The record of `value` when it is an object holding all eight keys with their types and
-  // values inside their sets (ages whole numbers 13..99); else nothing.
+  // values inside their sets (ages whole numbers 13..99); else nothing. An `orderBy` or
+  // `orderDirection` text outside its set gives the default order, the other keys standing.
   static std::optional<FilterParameters> fromJson(const nlohmann::json& value);
 
   bool operator==(const FilterParameters&) const = default;

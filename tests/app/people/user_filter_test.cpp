@@ -33,8 +33,8 @@ TEST(UserFilter, AValidRecordReadsBackAndEveryBrokenOneIsTheDefault) {
       {"a fractional age", "maxAge", 30.5},
       {"an unknown sex", "sex", "3"},
       {"sex as a number", "sex", 1},
-      {"an order that is SQL", "orderBy", "age; DROP TABLE userData"},
-      {"a direction outside the set", "orderDirection", "asc"},
+      {"an order as a number", "orderBy", 1},
+      {"a direction as null", "orderDirection", nullptr},
       {"a picture value outside the set", "profileImage", "1"},
       {"online as text", "onlineStatus", "0"},
       {"an idle value outside the set", "isIdle", 0},
@@ -44,6 +44,18 @@ TEST(UserFilter, AValidRecordReadsBackAndEveryBrokenOneIsTheDefault) {
     json record = saved();
     record[c.key] = c.value;
     EXPECT_FALSE(FilterParameters::fromJson(record)) << c.what;
+  }
+  // An order text outside its set is the default order; the other saved keys stand.
+  for (const auto& [key, value] : {std::pair<const char*, const char*>{"orderBy", "age; DROP TABLE userData"},
+                                   {"orderDirection", "asc"}}) {
+    json record = saved();
+    record[key] = value;
+    auto read = FilterParameters::fromJson(record);
+    ASSERT_TRUE(read) << key;
+    FilterParameters expected = *good;
+    expected.orderBy = FilterOrder::LastActivity;
+    expected.orderDirection = FilterDirection::Desc;
+    EXPECT_EQ(*read, expected) << key;
   }
   json missing = saved();
   missing.erase("isIdle");
