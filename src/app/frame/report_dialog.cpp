@@ -131,7 +131,7 @@ void ReportDialog::buildForm() {
     x += reasonWidth + kButtonGap;
   }
 
-  const float secondTop = rowTop + kButtonHeight + kButtonGap;
+  const float secondTop = rowTop + kButtonHeight;  // right under the first row
   const float halfWidth = width / 2 - 7;
   Frame& frame = frame_;
   if (user) {

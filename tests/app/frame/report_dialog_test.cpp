@@ -66,8 +66,8 @@ TEST_F(ReportDialogTest, LaysOutThePanelAndTheFormOfMediaMode) {
                            "If you were trying to report the user, press the Report User button."})
     EXPECT_NE(h.app().findText(text), nullptr) << text;
 
-  // The reasons in a row from 5 right of the panel's left edge, 2 apart; the second row under
-  // them, starting at the same edge; all buttons 40 high.
+  // The reasons in a row from 5 right of the panel's left edge, 2 apart; the second row right
+  // under them (no gap), starting at the same edge; all buttons 40 high.
   float x = panel.xMin + 5;
   for (const ReportReason& r : kReportReasons) {
     Bounds b = part(r.label)->contentBounds();
@@ -80,7 +80,8 @@ TEST_F(ReportDialogTest, LaysOutThePanelAndTheFormOfMediaMode) {
   EXPECT_NEAR(user.xMin, panel.xMin + 5, 1e-3);
   EXPECT_NEAR(user.width(), panel.width() / 2 - 7, 1e-3);
   EXPECT_NEAR(cancel.xMin, user.xMax + 2, 1e-3);
-  EXPECT_GT(user.yMin, part("Nudity")->contentBounds().yMax);
+  EXPECT_NEAR(user.yMin, part("Nudity")->contentBounds().yMax, 1e-3);
+  EXPECT_NEAR(cancel.yMin, user.yMin, 1e-3);
   EXPECT_LE(cancel.yMax, panel.yMax);
   // The thanks' "Close" waits, hidden, 15 above the top of "Cancel".
   Bounds close = part("Close")->contentBounds();
