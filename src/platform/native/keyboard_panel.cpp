@@ -14,31 +14,50 @@ constexpr Color kKeyText = rgb(235, 235, 235);
 constexpr float kGap = 4;
 }  // namespace
 
-std::shared_ptr<KeyboardPanel> KeyboardPanel::make(float width, float height) {
-  return std::shared_ptr<KeyboardPanel>(new KeyboardPanel(width, height));
+std::shared_ptr<KeyboardPanel> KeyboardPanel::make(float width, float height, KeyboardLayout layout) {
+  return std::shared_ptr<KeyboardPanel>(new KeyboardPanel(width, height, layout));
 }
 
-KeyboardPanel::KeyboardPanel(float width, float height) : width_(width), height_(std::max(40.f, height)) {
+KeyboardPanel::KeyboardPanel(float width, float height, KeyboardLayout layout)
+    : width_(width), height_(std::max(40.f, height)), layout_(layout) {
   name = "keyboardPanel";
-  build();
+  build("");
   setTouchListener([](const TouchEvent&) { return true; });
 }
 
-void KeyboardPanel::build() {
+void KeyboardPanel::setLayout(KeyboardLayout layout) {
+  if (layout == layout_) return;
+  layout_ = layout;
+  const std::string label = returnLabel_->text();
+  removeAll();
+  build(label);
+}
+
+void KeyboardPanel::build(const std::string& returnLabel) {
   auto bg = Rect::make(0, 0, width_, height_);
   bg->setFillColor(kPanelFill);
   insert(bg);
-  // Four rows of keys; widths in units of one letter key.
+  // Four rows of keys; widths in units of one letter key (ten to a row). The last key of the last
+  // row is the return key.
   struct Key {
     std::string label;
     float units;
   };
-  const std::vector<std::vector<Key>> rows = {
-      {{"q", 1}, {"w", 1}, {"e", 1}, {"r", 1}, {"t", 1}, {"y", 1}, {"u", 1}, {"i", 1}, {"o", 1}, {"p", 1}},
-      {{"a", 1}, {"s", 1}, {"d", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"j", 1}, {"k", 1}, {"l", 1}},
-      {{"Aa", 1.5f}, {"z", 1}, {"x", 1}, {"c", 1}, {"v", 1}, {"b", 1}, {"n", 1}, {"m", 1}, {"DEL", 1.5f}},
-      {{"?123", 1.5f}, {",", 1}, {"", 4.5f}, {".", 1}, {"", 2}},
-  };
+  constexpr float kPad = 10.f / 3;  // a number pad key: three to a row
+  const std::vector<std::vector<Key>> rows =
+      layout_ == KeyboardLayout::Number
+          ? std::vector<std::vector<Key>>{
+                {{"1", kPad}, {"2", kPad}, {"3", kPad}},
+                {{"4", kPad}, {"5", kPad}, {"6", kPad}},
+                {{"7", kPad}, {"8", kPad}, {"9", kPad}},
+                {{"DEL", kPad}, {"0", kPad}, {returnLabel, kPad}},
+            }
+          : std::vector<std::vector<Key>>{
+                {{"q", 1}, {"w", 1}, {"e", 1}, {"r", 1}, {"t", 1}, {"y", 1}, {"u", 1}, {"i", 1}, {"o", 1}, {"p", 1}},
+                {{"a", 1}, {"s", 1}, {"d", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"j", 1}, {"k", 1}, {"l", 1}},
+                {{"Aa", 1.5f}, {"z", 1}, {"x", 1}, {"c", 1}, {"v", 1}, {"b", 1}, {"n", 1}, {"m", 1}, {"DEL", 1.5f}},
+                {{"?123", 1.5f}, {",", 1}, {"", 4.5f}, {".", 1}, {returnLabel, 2}},
+            };
   float rowH = (height_ - kGap) / static_cast<float>(rows.size());
   float unit = (width_ - kGap) / 10;
   float fontSize = std::clamp(rowH * 0.4f, 8.f, 22.f);

@@ -50,6 +50,7 @@ void NativeUI::setKeyboardFocus(TextField* field) {
   if (old) old->focusChanged(false);
   if (field) {
     field->focusChanged(true);
+    panel_->setLayout(field->isNumeric() ? KeyboardLayout::Number : KeyboardLayout::Letters);
     panel_->setReturnKeyLabel(field->returnKeyLabel());
     if (!panelUp_) moveKeyboard(true);
   } else if (panelUp_) {
@@ -76,7 +77,7 @@ void NativeUI::setKeyboardHeight(float h) {
   bool shown = panel_->isVisible();
   panel_->removeSelf();
   Bounds vis = stage_.visibleBounds();
-  panel_ = KeyboardPanel::make(vis.width(), keyboardHeight_);
+  panel_ = KeyboardPanel::make(vis.width(), keyboardHeight_, panel_->layout());
   panel_->setPosition(vis.xMin, y);
   panel_->setVisible(shown);
   if (focus_) panel_->setReturnKeyLabel(focus_->returnKeyLabel());

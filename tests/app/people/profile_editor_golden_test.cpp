@@ -43,5 +43,15 @@ TEST_F(ProfileEditorGolden, TheSectionsWithATwoLineMessageWithAndWithoutThePicke
       test::comparePng(h.app().render(), test::goldenPath("people/profile_editor_picker.png"), 8, 0.002));
 }
 
+// The zip code sheet over the editor, with the number pad its field asks for.
+TEST_F(ProfileEditorGolden, TheZipCodeSheetWithTheNumberPad) {
+  open();
+  edit(ProfileSection::Location);
+  ASSERT_NE(scene().textSheet(), nullptr);
+  scene().textSheet()->field()->setText("972");
+  h.advance(1000);
+  EXPECT_TRUE(test::comparePng(h.app().render(), test::goldenPath("people/profile_editor_zip.png"), 8, 0.002));
+}
+
 }  // namespace
 }  // namespace qv::app::testing

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/people/profile_editor_values.h"
+#include "platform/native/keyboard_panel.h"
 #include "platform/system/console.h"
 #include "profile_editor_fixture.h"
 
@@ -82,6 +83,7 @@ TEST_F(ProfileEditorTest, ALocationShowsUpdatingThenTheServicesTextAndTheSection
   edit(ProfileSection::Location);
   ASSERT_NE(scene().textSheet(), nullptr);
   EXPECT_TRUE(scene().textSheet()->field()->isNumeric());
+  EXPECT_EQ(h.platform().native.keyboardPanel()->layout(), KeyboardLayout::Number) << "the number pad";
   saveInSheet("97201");
   EXPECT_EQ(text(ProfileSection::Location), kUpdatingLocation);
   int sent = h.findRequest("saveProfileLocation");

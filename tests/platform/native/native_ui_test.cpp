@@ -87,6 +87,35 @@ TEST_F(NativeUITest, NumericFieldTypesOnlyDigits) {
   EXPECT_THAT(events, ElementsAre("editing:1", "editing:12"));
 }
 
+// The key caps' labels, in order (the return key's label last).
+std::vector<std::string> keyLabels(const KeyboardPanel& panel) {
+  std::vector<std::string> labels;
+  for (const ObjectPtr& c : panel.children())
+    if (auto* t = dynamic_cast<const Text*>(c.get())) labels.push_back(t->text());
+  return labels;
+}
+
+TEST_F(NativeUITest, ANumericFieldGetsTheNumberPadAndAnyOtherTheLetters) {
+  const std::vector<std::string> pad{"1", "2", "3", "4", "5", "6", "7", "8", "9", "DEL", "0", "done"};
+  auto digits = field({.numeric = true, .returnKeyLabel = "done"});
+  auto letters = field({.returnKeyLabel = "next"});
+  for (int twice = 0; twice < 2; ++twice) {
+    ui.setKeyboardFocus(digits.get());
+    EXPECT_EQ(ui.keyboardPanel()->layout(), KeyboardLayout::Number);
+    EXPECT_EQ(keyLabels(*ui.keyboardPanel()), pad);
+    ui.setKeyboardFocus(letters.get());
+    EXPECT_EQ(ui.keyboardPanel()->layout(), KeyboardLayout::Letters);
+    std::vector<std::string> keys = keyLabels(*ui.keyboardPanel());
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), "q");
+    EXPECT_EQ(keys.back(), "next");
+  }
+  // A new height keeps the layout of the focused field.
+  ui.setKeyboardFocus(digits.get());
+  ui.setKeyboardHeight(300);
+  EXPECT_EQ(keyLabels(*ui.keyboardPanel()), pad);
+}
+
 TEST_F(NativeUITest, KeyboardPanelRisesAndFallsWithTheFocus) {
   // The panel stands on the bottom of the visible screen.
   const float bottom = stage.visibleBounds().yMax, top = bottom - NativeUI::kDefaultKeyboardHeight;
