@@ -297,7 +297,7 @@ TEST_F(HttpTest, TimeOutRefusalAndBadAddressAreNetworkFailuresLoggedByKindOnly) 
 }
 
 // A request that names no time-out fails once nothing moves for the client's stall time-out,
-// while a slow transfer that keeps moving is not cut.
+// while a slow transfer that keeps moving is not cut, unless the request asked for a deadline.
 TEST_F(HttpTest, TheDefaultTimeOutEndsAStalledRequestButNotAMovingOne) {
   server.svr->Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
     gate.wait();
@@ -328,6 +328,26 @@ TEST_F(HttpTest, TheDefaultTimeOutEndsAStalledRequestButNotAMovingOne) {
   ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
   EXPECT_TRUE(got->ok()) << got->errorReason;
   EXPECT_EQ(got->body, "xxxxxx");
+
+  // A request with a deadline is cut at it however its bytes move: the trickle takes at least
+  // 600 ms, the deadline is 400 ms.
+  limits.deadlineMs = 400;
+  QtHttpClient bounded(nullptr, limits);
+  HttpRequest withDeadline = get(server.url("/trickle"));
+  withDeadline.deadline = true;
+  got.reset();
+  h = bounded.send(withDeadline, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_TRUE(got->networkError);
+  EXPECT_EQ(got->errorReason, "timeout");
+  // Never shorter than the stall time-out: a deadline set below it waits for the stall time-out.
+  limits.deadlineMs = 1;
+  limits.stallTimeoutMs = 5000;
+  QtHttpClient floored(nullptr, limits);
+  got.reset();
+  h = floored.send(withDeadline, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_TRUE(got->ok()) << got->errorReason;
 }
 
 // Bodies past the limits abort the transfer, whether their length is announced or streamed; a body
