@@ -35,7 +35,10 @@ struct Pending {
   void write(const QByteArray& bytes) {
     if (!file && !writeFailed) {
       file = std::make_unique<QSaveFile>(QString::fromStdString(downloadPath));
-      if (!file->open(QIODevice::WriteOnly)) writeFailed = true;
+      // Readable by the user alone, as every file the app makes (the rename keeps the rights).
+      if (!file->open(QIODevice::WriteOnly) ||
+          !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        writeFailed = true;
     }
     if (!writeFailed && !bytes.isEmpty() && file->write(bytes) != bytes.size()) writeFailed = true;
   }

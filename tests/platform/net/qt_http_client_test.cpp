@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -164,6 +165,9 @@ TEST_F(HttpTest, DownloadLandsOnlyOnStatus200) {
   EXPECT_EQ(r.downloadPath, req.downloadPath);
   EXPECT_TRUE(r.body.empty());
   EXPECT_EQ(files::read(req.downloadPath).value(), image);
+  struct stat st;
+  ASSERT_EQ(::stat(req.downloadPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "a cache file is the user's alone";
 
   req = get(server.url("/api/viewMedia104.php?mediaid=6&imagetype=thumb"));
   req.downloadPath = dir.file("6_thumb.jpg");
