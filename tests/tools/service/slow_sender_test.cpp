@@ -56,7 +56,7 @@ TEST_F(SlowSenderTest, FortyTricklingConnectionsAreDroppedWhileRequestsAreAnswer
   }
   trickling = false;
   trickle.join();
-  // By now every trickling connection has stalled longer than the server waits between reads.
+  // By now every trickling connection is past the deadline of its request's line and headers.
   for (int& fd : slow) {
     if (fd < 0) continue;
     char buffer[512];
