@@ -4,10 +4,7 @@
 // (QV_LOAD_TEST_SECONDS sets another length; the full run is 60 s). No request may fail or wait
 // past its generous time-out, and every message must reach every member of its room exactly once.
 // The reply times' percentiles are printed, not judged: speed belongs to benchmarks.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,18 +67,11 @@ class Drippers {
 
  private:
   int connect() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-      ++opened_;
-      return fd;
-    }
-    if (fd >= 0) ::close(fd);
-    return -1;
+    int fd = connectTo(port_);
+    if (fd < 0) return -1;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ++opened_;
+    return fd;
   }
   // The next byte of an endless request: a request line, then one header line that never ends.
   static char byteAt(size_t at) {
