@@ -98,7 +98,8 @@ bool WaitingConnections::readFrom(Waiting& w) {
       if (w.connection.ahead.size() > kLargestHeaders && !headersComplete(w.connection.ahead)) return false;
       continue;
     }
-    if (n == 0) return false;  // the peer closed
+    // The peer closed (or only its sending side): a request that is here whole is still served.
+    if (n == 0) return headersComplete(w.connection.ahead);
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }

@@ -1,5 +1,5 @@
 // How the service takes requests off a connection: requests sent back to back on one connection
-// (also after a body) are each answered, in order.
+// (also after a body) are each answered, in order, and so is one whose sender closed after it.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +44,18 @@ TEST_F(ConnectionsTest, RequestsSentBackToBackAreEachAnsweredInOrder) {
   ASSERT_NE(third, std::string::npos) << replies;
   EXPECT_LT(first, third);
   EXPECT_NE(replies.find("\"status\":0"), std::string::npos) << "the POST between them got its reply";
+}
+
+// A client that sends its request and then closes its sending side still gets the reply.
+TEST_F(ConnectionsTest, ARequestFollowedByTheSendersCloseIsAnswered) {
+  int fd = connectTo(port_);
+  ASSERT_GE(fd, 0);
+  const std::string request = "GET /api/halfclosed HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  ::shutdown(fd, SHUT_WR);
+  std::string reply = readToEnd(fd);
+  ::close(fd);
+  EXPECT_NE(reply.find("Your browser: halfclosed"), std::string::npos) << reply;
 }
 
 }  // namespace
