@@ -126,6 +126,10 @@ class ServingServer final : public httplib::Server {
   }
   ~ServingServer() override { finish(); }
 
+  // The listening socket's queue of connections not yet accepted is long enough for many clients
+  // connecting at once (the library's own is 5, past which connects wait for a resend).
+  void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
   // After listening ended: closes the waiting connections and lets the workers finish theirs.
   void finish() {
     std::call_once(finished_, [this] {
@@ -252,7 +256,10 @@ HttpServer::~HttpServer() {
 int HttpServer::bind(int port) {
   int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                         : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (bound > 0) base_ = "http://127.0.0.1:" + std::to_string(bound);
+  if (bound > 0) {
+    server_->widenBacklog();
+    base_ = "http://127.0.0.1:" + std::to_string(bound);
+  }
   return bound;
 }
 

@@ -118,7 +118,8 @@ class LoadTest : public ServiceFixture {
  protected:
   struct Figures {
     size_t sent = 0, stored = 0, requests = 0;
-    double p50 = 0, p99 = 0, max = 0;
+    double p50 = 0, p99 = 0, max = 0;  // every request
+    double pollP50 = 0, pollP99 = 0;
   };
 
   json call(Member& m, const std::string& subaction, json fields) {
@@ -132,6 +133,7 @@ class LoadTest : public ServiceFixture {
     double ms = msSince(start);
     std::lock_guard lock(mutex_);
     times_.push_back(ms);
+    if (subaction == "dataPoll") pollTimes_.push_back(ms);
     json reply = result && result->status == 200 ? json::parse(result->body, nullptr, false) : json();
     if (!reply.is_object() || reply["status"] != 1) {
       ++errors_;
@@ -180,6 +182,7 @@ class LoadTest : public ServiceFixture {
       m.lastChat = db_->scalar(0, "SELECT MAX(id) FROM room_messages");
     }
     times_.clear();
+    pollTimes_.clear();
     return all;
   }
 
@@ -254,27 +257,31 @@ class LoadTest : public ServiceFixture {
               static_cast<int64_t>(f.sent))
         << "every message sent is stored once";
 
-    std::sort(times_.begin(), times_.end());
-    auto percentile = [&](double p) {
-      return times_[std::min(times_.size() - 1, static_cast<size_t>(p * times_.size()))];
+    auto percentile = [](std::vector<double>& times, double p) {
+      std::sort(times.begin(), times.end());
+      return times.empty() ? 0.0 : times[std::min(times.size() - 1, static_cast<size_t>(p * times.size()))];
     };
     f.requests = times_.size();
-    f.p50 = percentile(0.5);
-    f.p99 = percentile(0.99);
-    f.max = times_.back();
+    f.p50 = percentile(times_, 0.5);
+    f.p99 = percentile(times_, 0.99);
+    f.max = times_.empty() ? 0.0 : times_.back();
+    f.pollP50 = percentile(pollTimes_, 0.5);
+    f.pollP99 = percentile(pollTimes_, 0.99);
     return f;
   }
 
   void print(const std::string& what, int clients, const Figures& f) {
     std::cout << "load " << what << ": " << loadSeconds() << " s, " << clients << " clients, " << f.sent
               << " messages sent, " << f.stored << " reached every member, " << f.requests
-              << " requests; reply ms p50 " << f.p50 << ", p99 " << f.p99 << ", max " << f.max << std::endl;
+              << " requests; poll ms p50 " << f.pollP50 << ", p99 " << f.pollP99 << "; every request ms p50 "
+              << f.p50 << ", p99 " << f.p99 << ", max " << f.max << std::endl;
     RecordProperty("p50_ms", std::to_string(f.p50));
     RecordProperty("p99_ms", std::to_string(f.p99));
+    RecordProperty("poll_p99_ms", std::to_string(f.pollP99));
   }
 
   std::mutex mutex_;
-  std::vector<double> times_;
+  std::vector<double> times_, pollTimes_;
   int errors_ = 0;
   std::string firstError_;
 };
