@@ -2,7 +2,7 @@
 // pages, on 127.0.0.1 only, plain HTTP. Bodies
 // are read raw (the envelope is not form-decoded, so "+" stays "+"), multipart forms part by part.
 // Connections between requests, idle or still sending their headers, hold no worker (see
-// waiting_connections.h), so many kept-alive clients and slow senders leave the service answering.
+// serving_server.h), so many kept-alive clients and slow senders leave the service answering.
 #pragma once
 
 #include <atomic>
