@@ -158,7 +158,7 @@ class LoadTest : public ServiceFixture {
     m.lastUsers = reply["lastUserUpdateID"];
   }
 
-  // Signs `clients` seeded users in and has each join a room.
+  // Signs `clients` seeded users in, has each join a room and poll once.
   std::vector<Member> members(int clients) {
     {
       Transaction transaction(*db_);
@@ -181,6 +181,8 @@ class LoadTest : public ServiceFixture {
       EXPECT_FALSE(call(m, "joinChatroom", {{"chatroom", kRooms[m.room]}}).is_null()) << firstError_;
       m.lastChat = db_->scalar(0, "SELECT MAX(id) FROM room_messages");
     }
+    // A first poll each, as after a launch: it takes the users and rooms as they stand.
+    for (Member& m : all) pollOnce(m);
     times_.clear();
     pollTimes_.clear();
     return all;
