@@ -6,6 +6,8 @@
 //
 // With --snapshot the screen is written to FILE as a PNG after MS milliseconds and the program
 // exits (0 when the picture was written).
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -121,6 +123,9 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every file the program makes is the user's alone, also those that libraries make for it (the
+  // media pipelines' files, the database's side files).
+  ::umask(077);
   try {
     return run(argc, argv);
   } catch (const std::exception& e) {

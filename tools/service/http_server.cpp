@@ -3,16 +3,12 @@
 #include <httplib.h>
 
 #include "service/pages.h"
+#include "service/serving_server.h"
 
 namespace qv::service {
 
 namespace {
 constexpr size_t kLargestBody = 64 * 1024 * 1024;
-// A client on loopback sends a request's bytes without pauses: one that stalls this long between
-// two reads is dropped, so a slow sender cannot hold a worker. Idle kept-alive connections each hold
-// a worker until their own time-out, hence the many workers.
-constexpr time_t kReadTimeoutMicroseconds = 500'000;
-constexpr size_t kWorkers = 128;
 
 void send(httplib::Response& response, const HttpAnswer& answer) {
   response.status = answer.status;
@@ -50,11 +46,8 @@ std::vector<FormPart> readParts(const httplib::ContentReader& reader) {
 }
 }  // namespace
 
-HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_unique<httplib::Server>()) {
+HttpServer::HttpServer(Service& service) : service_(service), server_(std::make_unique<ServingServer>()) {
   server_->set_payload_max_length(kLargestBody);
-  server_->set_read_timeout(0, kReadTimeoutMicroseconds);
-  server_->set_tcp_nodelay(true);  // replies go out at once, not after the peer's delayed ACK
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   server_->Post(kDataEndpoint, [this](const httplib::Request& request, httplib::Response& response,
                                       const httplib::ContentReader& reader) {
     if (request.is_multipart_form_data())
@@ -104,12 +97,16 @@ HttpServer::~HttpServer() {
 int HttpServer::bind(int port) {
   int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                         : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
-  if (bound > 0) base_ = "http://127.0.0.1:" + std::to_string(bound);
+  if (bound > 0) {
+    server_->widenBacklog();
+    base_ = "http://127.0.0.1:" + std::to_string(bound);
+  }
   return bound;
 }
 
 void HttpServer::run() {
   server_->listen_after_bind();
+  server_->finish();
 }
 
 void HttpServer::stop() {

@@ -1,6 +1,8 @@
 // The HTTP side of the stand-in service: the client's endpoints, the ad network stand-in and the
 // pages, on 127.0.0.1 only, plain HTTP. Bodies
 // are read raw (the envelope is not form-decoded, so "+" stays "+"), multipart forms part by part.
+// Connections between requests, idle or still sending their headers, hold no worker (see
+// serving_server.h), so many kept-alive clients and slow senders leave the service answering.
 #pragma once
 
 #include <atomic>
@@ -9,11 +11,9 @@
 
 #include "service/service.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace qv::service {
+
+class ServingServer;
 
 class HttpServer {
  public:
@@ -32,7 +32,7 @@ class HttpServer {
 
  private:
   Service& service_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<ServingServer> server_;
   std::string base_;  // "http://127.0.0.1:PORT" once bound
   std::atomic<unsigned> adTurn_{0};
 };

@@ -26,6 +26,7 @@ Handle postEnvelope(Frame& frame, json& request, CompletionFn done,
   r.method = HttpRequest::Method::Post;
   r.url = address ? *address : frame.endpoints.globalDataRequestAddress;
   r.body = postEncode(frame, request);
+  r.deadline = true;  // a reply that trickles fails like one that stalls
   return frame.platform.http.send(std::move(r), std::move(done));
 }
 

@@ -33,8 +33,8 @@ struct Endpoints {
 std::string postEncode(Frame& frame, nlohmann::json& request);
 
 // Posts the envelope of `request` (a complete request record) to the data endpoint, or to
-// `address` when one is given, with no headers and no time-out of its own; `done` gets the
-// network result. For the senders that build the whole request themselves (launch, poll, ...).
+// `address` when one is given, with no headers and no time-out of its own (the client's stall
+// time-out and its total deadline hold); `done` gets the network result. For the senders that build the whole request themselves (launch, poll, ...).
 [[nodiscard]] Handle postEnvelope(Frame& frame, nlohmann::json& request, CompletionFn done,
                                   const std::optional<std::string>& address = std::nullopt);
 

@@ -69,7 +69,12 @@ Frame::Frame(Platform& p)
       *this, [this](const HttpResponse& r) { backgroundRequestListener(*this, r); });
 
   // Units that fill in a hook do so here, once they exist.
-  hooks.dumpMemoryToFile = [this](int onlyInbox) { (void)app::dumpMemoryToFile(*this, onlyInbox); };
+  hooks.dumpMemoryToFile = [this](int onlyInbox) {
+    // Nothing is lost: the service sends the messages again at the next launch.
+    if (Status s = app::dumpMemoryToFile(*this, onlyInbox); !s)
+      platform.console("local store: this run's messages were not copied to the user's file: " +
+                       s.error().message);
+  };
   hooks.enableGlobalPoll = [this] { enableGlobalPoll(*this); };
   hooks.disableGlobalPoll = [this] { disableGlobalPoll(*this); };
   advertising = std::make_unique<Advertising>(*this);

@@ -6,8 +6,10 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
+#include "app/frame/picture_fit.h"
 #include "platform/net/http_client.h"
 #include "platform/net/url.h"
+#include "platform/system/files.h"
 
 namespace qv::app {
 
@@ -40,6 +42,12 @@ void downloadEnded(Frame& frame, size_t index, const HttpResponse& response) {
   // A failed download is not tried again in this run; a status other than 200 leaves no file.
   if (response.networkError || response.status != 200) return;
   const ImageDownloadEntry& e = s.imageDownloadQueue[index];
+  // A body that is no picture must not stay as if it were one: the next run asks again.
+  const std::string path = frame.platform.directories.pathFor(e.imagefilename, BaseDir::Caches);
+  if (!decodedPictureSize(path)) {
+    files::remove(path);
+    return;
+  }
   replaceDownloadedImages(frame, e.imageid, e.imagetype);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/media/chooser_photo_library.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -21,8 +22,12 @@ bool writePictureAsJpeg(const std::string& source, const std::string& target) {
     QPainter p(&flat);
     p.drawImage(0, 0, img);
   }
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  if (!buffer.open(QIODevice::WriteOnly) || !flat.save(&buffer, "JPEG", 90)) return false;
+  // Through files::write, so that the file has the app's rights.
   const std::string temp = target + ".part";
-  if (!flat.save(QString::fromStdString(temp), "JPEG", 90)) {
+  if (!files::write(temp, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size()))).ok()) {
     files::remove(temp);
     return false;
   }

@@ -47,7 +47,9 @@ VideoFormat formatFor(VideoQuality q) {
 }
 constexpr int kFps = 15;
 
+// The sink writes the file it is given; it is made first so that it has the app's rights.
 void setLocation(GstPipeline& pipe, const std::string& path) {
+  (void)files::createEmpty(path);
   GstElement* out = pipe.byName("out");
   g_object_set(out, "location", path.c_str(), nullptr);
   gst_object_unref(out);

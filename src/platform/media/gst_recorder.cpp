@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/media/gst_pipeline.h"
+#include "platform/system/files.h"
 
 namespace qv {
 
@@ -31,6 +32,7 @@ class GstRecorder final : public AudioRecorder {
                                    " ! audioconvert ! audioresample ! audio/x-raw,rate=8000,channels=1"
                                    " ! amrnbenc ! 3gppmux ! filesink name=out");
     if (!pipe) return pipe.error();
+    (void)files::createEmpty(path_);  // so that the sink's file has the app's rights
     GstElement* out = (*pipe)->byName("out");
     g_object_set(out, "location", path_.c_str(), nullptr);
     gst_object_unref(out);

@@ -24,6 +24,9 @@ struct HttpRequest {
   std::string body;  // POST only
   // 0: the client's own time-out (HttpLimits); else the request fails this long after it began.
   int64_t timeoutMs = 0;
+  // With the client's own time-out: the request also fails once HttpLimits::deadlineMs have passed
+  // since it began, however its bytes move, so a reply that trickles cannot hold it for ever.
+  bool deadline = false;
   std::string downloadPath;  // GET into this file (written only on status 200); empty = memory
 };
 
@@ -32,6 +35,8 @@ struct HttpLimits {
   // A request without its own time-out fails ("timeout") once this long passes without a byte
   // sent or received, so a large transfer that keeps moving is not cut.
   int64_t stallTimeoutMs = 30000;
+  // The whole time a request that asks for a deadline may take; never less than stallTimeoutMs.
+  int64_t deadlineMs = 60000;
   // A reply body kept in memory, and a download into a file: past these the transfer is aborted
   // ("too large").
   int64_t maxReplyBytes = 8 << 20;

@@ -35,7 +35,10 @@ struct Pending {
   void write(const QByteArray& bytes) {
     if (!file && !writeFailed) {
       file = std::make_unique<QSaveFile>(QString::fromStdString(downloadPath));
-      if (!file->open(QIODevice::WriteOnly)) writeFailed = true;
+      // Readable by the user alone, as every file the app makes (the rename keeps the rights).
+      if (!file->open(QIODevice::WriteOnly) ||
+          !file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        writeFailed = true;
     }
     if (!writeFailed && !bytes.isEmpty() && file->write(bytes) != bytes.size()) writeFailed = true;
   }
@@ -329,6 +332,16 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   p.stallTimer = request.timeoutMs <= 0;
   int64_t ms = p.stallTimer ? impl->limits.stallTimeoutMs : request.timeoutMs;
   timer->start(static_cast<int>(std::clamp<int64_t>(ms, 1, INT32_MAX)));
+  if (p.stallTimer && request.deadline) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [impl, id] {
+      auto it = impl->pending.find(id);
+      if (it != impl->pending.end()) Impl::abortFor(it->second, "timeout");
+    });
+    const int64_t total = std::max(impl->limits.deadlineMs, impl->limits.stallTimeoutMs);
+    deadline->start(static_cast<int>(std::clamp<int64_t>(total, 1, INT32_MAX)));
+  }
   return handle;
 }
 

@@ -101,6 +101,20 @@ Status write(const std::string& path, std::string_view data, unsigned mode) {
   return {};
 }
 
+Status createEmpty(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+                  static_cast<mode_t>(kFileMode));
+  if (fd < 0) return errnoError("cannot make " + path);
+  // A file that existed keeps its own rights through O_CREAT.
+  if (::fchmod(fd, static_cast<mode_t>(kFileMode)) != 0) {
+    Error e = errnoError("cannot make " + path);
+    ::close(fd);
+    return e;
+  }
+  if (::close(fd) != 0) return errnoError("cannot make " + path);
+  return {};
+}
+
 bool remove(const std::string& path) {
   if (::unlink(path.c_str()) == 0) return true;
   return errno == ENOENT;

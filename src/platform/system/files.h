@@ -1,7 +1,8 @@
 #pragma once
 // The file system as the app sees it: whole-file reads and writes (a write goes to a temporary
 // file beside the target, then is renamed over it, so a reader never sees half a file), listing,
-// size and access time. Paths are absolute (see Directories::pathFor).
+// size and access time. Paths are absolute (see Directories::pathFor). Every file the app makes is
+// readable by the user alone (kFileMode).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,13 +13,19 @@
 
 namespace qv::files {
 
+// The permission bits of every file the app makes.
+inline constexpr unsigned kFileMode = 0600;
+
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 // The whole file.
 Result<std::string> read(const std::string& path);
 // Replaces the file's content with `data` (temporary file + rename). `mode` is the new file's
-// permission bits (the umask still applies; 0600 for files readable by the user alone).
-Status write(const std::string& path, std::string_view data, unsigned mode = 0644);
+// permission bits (the umask may narrow them further).
+Status write(const std::string& path, std::string_view data, unsigned mode = kFileMode);
+// Makes `path` an empty file with kFileMode (an existing file is emptied and given that mode), for
+// a writer that opens the file by its name itself and would make it with wider rights.
+Status createEmpty(const std::string& path);
 // Removes a file; true when it is gone afterwards (also when it never existed).
 bool remove(const std::string& path);
 // Gives a file a new name in the same directory tree; refused (EEXIST) when a file of the new

@@ -1,6 +1,7 @@
 #include "platform/system/settings.h"
 
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -33,6 +34,7 @@ constexpr Key kKeys[] = {
     {"cachesDir", "QV_CACHES_DIR", "--caches-dir"},
     {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir"},
     {"requestTimeout", "QV_REQUEST_TIMEOUT", "--request-timeout"},
+    {"requestDeadline", "QV_REQUEST_DEADLINE", "--request-deadline"},
     {"maxReplyBytes", "QV_MAX_REPLY_BYTES", "--max-reply-bytes"},
     {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes"},
     {"audioSource", "QV_AUDIO_SOURCE", "--audio-source"},
@@ -186,6 +188,14 @@ Result<Settings> loadSettings(const SettingsSources& src) {
       return Error{-1, "the setting requestTimeout must be a number of seconds from 1 to 3600"};
     s.httpLimits.stallTimeoutMs = static_cast<int64_t>(*d * 1000);
   }
+  if (auto* v = get("requestDeadline"); v && !v->empty()) {
+    auto d = finiteNumber(*v);
+    if (!d || *d < 1 || *d > 3600)
+      return Error{-1, "the setting requestDeadline must be a number of seconds from 1 to 3600"};
+    s.httpLimits.deadlineMs = static_cast<int64_t>(*d * 1000);
+  }
+  // A deadline shorter than the stall time-out would cut requests that never stalled.
+  s.httpLimits.deadlineMs = std::max(s.httpLimits.deadlineMs, s.httpLimits.stallTimeoutMs);
   for (auto [key, field] : {std::pair{"maxReplyBytes", &HttpLimits::maxReplyBytes},
                             std::pair{"maxDownloadBytes", &HttpLimits::maxDownloadBytes}}) {
     auto* v = get(key);

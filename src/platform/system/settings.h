@@ -17,6 +17,9 @@
 //   requestTimeout    QV_REQUEST_TIMEOUT --request-timeout S seconds without a byte moving before a
 //                                                            request fails (30; a request's own
 //                                                            time-out, the poll's, is kept)
+//   requestDeadline   QV_REQUEST_DEADLINE --request-deadline S seconds after which a service request
+//                                                            fails however its bytes move (60; at
+//                                                            least requestTimeout)
 //   maxReplyBytes     QV_MAX_REPLY_BYTES --max-reply-bytes N the largest reply body kept in memory
 //                                                            (8 MiB)
 //   maxDownloadBytes  QV_MAX_DOWNLOAD_BYTES --max-download-bytes N  the largest download (25 MiB)

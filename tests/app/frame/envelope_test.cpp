@@ -34,6 +34,7 @@ TEST(EnvelopeTest, SendDataRequestCarriesTheFullKeySet) {
   EXPECT_EQ(r.url, h.frame().endpoints.globalDataRequestAddress);
   EXPECT_TRUE(r.headers.empty());
   EXPECT_EQ(r.timeoutMs, 0);
+  EXPECT_TRUE(r.deadline) << "a trickling reply must not hold the request for ever";
   EXPECT_EQ(r.body.rfind("requestParameters=", 0), 0u);
   EXPECT_EQ(h.requestJson(0), (json{{"userid", 7},
                                     {"token", "secret-token"},

@@ -250,8 +250,11 @@ TEST_F(ImageQueue, FailedDownloadIsNotTriedAgainInThisRun) {
   struct Case {
     const char* id;
     int status;  // 0: the exchange fails below HTTP
+    std::string body = "<html>not here</html>";
   };
-  for (Case c : {Case{"f0", 0}, Case{"f404", 404}, Case{"f500", 500}}) {
+  // A 200 whose body is no picture (a page, nothing, a cut JPEG) counts as a failure too.
+  for (const Case& c : {Case{"f0", 0}, Case{"f404", 404}, Case{"f500", 500}, Case{"f200", 200},
+                        Case{"fempty", 200, ""}, Case{"fcut", 200, jpegBytes(32, 32).substr(0, 40)}}) {
     SCOPED_TRACE(c.id);
     int n = http().count();
     auto g = row();
@@ -261,7 +264,7 @@ TEST_F(ImageQueue, FailedDownloadIsNotTriedAgainInThisRun) {
     if (c.status == 0)
       http().fail(n, "timeout");
     else
-      http().respond(n, c.status, "<html>not here</html>");
+      http().respond(n, c.status, c.body);
     EXPECT_EQ(state().concurrentImageDownloads, 0);
     EXPECT_FALSE(files::exists(test::cachesFile(h.directories(), std::string(c.id) + "_thumb.jpg")));
     EXPECT_EQ(p->parent(), g.get());  // still the placeholder
@@ -276,8 +279,11 @@ TEST_F(ImageQueue, FailedDownloadIsNotTriedAgainInThisRun) {
   // The next run asks again.
   h.restartFrame();
   h.signIn();
-  loadImage(h.frame(), "f404", "thumb");
-  EXPECT_EQ(mediaId(http().count() - 1), "f404");
+  for (const char* id : {"f404", "f200"}) {
+    loadImage(h.frame(), id, "thumb");
+    h.advance(kImageQueuePassMs);
+    EXPECT_EQ(mediaId(http().count() - 1), id);
+  }
 }
 
 TEST_F(ImageQueue, AfterClearingTheCacheFetchedPicturesShowThePlaceholder) {

@@ -8,6 +8,7 @@
 #include "app/frame/memory_to_file.h"
 #include "app/frame/system_events.h"
 #include "app/frame/write_database.h"
+#include "platform/system/console.h"
 #include "store_fixture.h"
 
 namespace qv::app::testing {
@@ -69,6 +70,31 @@ TEST_F(CopyTest, ASuspendCopiesThisRunsMessagesIntoTheFile) {
   EXPECT_EQ(file("SELECT serverid FROM privateMessages ORDER BY id"),
             json::parse(R"([{"serverid":2},{"serverid":3}])"));
   EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessagesInbox"), 2);
+}
+
+// A full disk at suspend: the copy fails whole and says why on the console; a later copy with
+// room writes everything.
+TEST_F(CopyTest, ACopyThatFailsAtSuspendSaysWhyOnTheConsole) {
+  frame.poll.lastPrivateMessageID = 1;
+  json messages = json::array();
+  for (int i = 0; i < 20; ++i) messages.push_back(message(2 + i, 3, std::string(4000, 'a')));
+  writeDatabase(frame, json::array({entry("privateMessages", messages)}), 1);
+  // The file may not grow: SQLite reports it as a full disk.
+  const int64_t pages = rows(*frame.store.globalFileDB, "PRAGMA page_count")[0]["page_count"];
+  ASSERT_TRUE(frame.store.globalFileDB->exec("PRAGMA max_page_count = " + std::to_string(pages)));
+
+  std::vector<std::string> lines;
+  setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+  onSystemEvent(frame, "applicationSuspend");
+  setConsoleSink(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("not copied to the user's file"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("full"), std::string::npos) << lines[0];
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 0);
+
+  ASSERT_TRUE(frame.store.globalFileDB->exec("PRAGMA max_page_count = 1073741823"));
+  onSystemEvent(frame, "applicationSuspend");
+  EXPECT_EQ(count(*frame.store.globalFileDB, "privateMessages"), 20);
 }
 
 TEST_F(CopyTest, AProcessKilledDuringACopyLeavesTheFileWithAllOfItOrNone) {

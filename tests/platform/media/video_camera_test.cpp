@@ -2,6 +2,7 @@
 // headless host's tree, the test pattern camera captures, and the file chooser's scripted answers
 // stand in for the person choosing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 
@@ -15,6 +16,11 @@
 
 namespace qv {
 namespace {
+
+unsigned modeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
 
 using test::fixture;
 using test::waitFor;
@@ -90,6 +96,7 @@ TEST(GstCameraTest, TheTestCameraTakesAJpegAndAVideoNoLongerThanTheMaximum) {
   EXPECT_EQ(taken, std::vector<bool>{true});
   QImage jpeg(QString::fromStdString(picture), "JPEG");
   EXPECT_EQ(jpeg.size(), QSize(640, 480));
+  EXPECT_EQ(modeOf(picture), 0600u);
 
   std::vector<VideoCapture> videos;
   Handle v = camera.recordVideo(1, VideoQuality::Low, [&](const VideoCapture& c) { videos.push_back(c); });
@@ -101,6 +108,7 @@ TEST(GstCameraTest, TheTestCameraTakesAJpegAndAVideoNoLongerThanTheMaximum) {
   ASSERT_TRUE(info.ok);
   EXPECT_LE(info.durationMs, 1000 + 70);  // one frame's worth at most over the maximum
   EXPECT_EQ(info.video, std::vector<std::string>{"video/x-h264"});
+  EXPECT_EQ(modeOf(videos[0].location.substr(7)), 0600u);
 
   // A capture dropped before it ends never calls back.
   int late = 0;
@@ -169,6 +177,7 @@ TEST(ChooserPhotoLibraryTest, APickIsWrittenAsJpegAndOnlyAFileChosenInThisPickCo
   QImage written(QString::fromStdString(target), "JPEG");
   EXPECT_EQ(written.size(), QSize(64, 48));
   EXPECT_NEAR(qBlue(written.pixel(10, 10)), 200, 8);
+  EXPECT_EQ(modeOf(target), 0600u);
 
   // A cancel, and a chosen file that is no picture, leave the file as it was.
   chooser.pushCancel();

@@ -10,6 +10,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -164,6 +165,9 @@ TEST_F(HttpTest, DownloadLandsOnlyOnStatus200) {
   EXPECT_EQ(r.downloadPath, req.downloadPath);
   EXPECT_TRUE(r.body.empty());
   EXPECT_EQ(files::read(req.downloadPath).value(), image);
+  struct stat st;
+  ASSERT_EQ(::stat(req.downloadPath.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "a cache file is the user's alone";
 
   req = get(server.url("/api/viewMedia104.php?mediaid=6&imagetype=thumb"));
   req.downloadPath = dir.file("6_thumb.jpg");
@@ -297,7 +301,7 @@ TEST_F(HttpTest, TimeOutRefusalAndBadAddressAreNetworkFailuresLoggedByKindOnly) 
 }
 
 // A request that names no time-out fails once nothing moves for the client's stall time-out,
-// while a slow transfer that keeps moving is not cut.
+// while a slow transfer that keeps moving is not cut, unless the request asked for a deadline.
 TEST_F(HttpTest, TheDefaultTimeOutEndsAStalledRequestButNotAMovingOne) {
   server.svr->Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
     gate.wait();
@@ -328,6 +332,26 @@ TEST_F(HttpTest, TheDefaultTimeOutEndsAStalledRequestButNotAMovingOne) {
   ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
   EXPECT_TRUE(got->ok()) << got->errorReason;
   EXPECT_EQ(got->body, "xxxxxx");
+
+  // A request with a deadline is cut at it however its bytes move: the trickle takes at least
+  // 600 ms, the deadline is 400 ms.
+  limits.deadlineMs = 400;
+  QtHttpClient bounded(nullptr, limits);
+  HttpRequest withDeadline = get(server.url("/trickle"));
+  withDeadline.deadline = true;
+  got.reset();
+  h = bounded.send(withDeadline, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_TRUE(got->networkError);
+  EXPECT_EQ(got->errorReason, "timeout");
+  // Never shorter than the stall time-out: a deadline set below it waits for the stall time-out.
+  limits.deadlineMs = 1;
+  limits.stallTimeoutMs = 5000;
+  QtHttpClient floored(nullptr, limits);
+  got.reset();
+  h = floored.send(withDeadline, [&](const HttpResponse& r) { got = r; });
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 5000));
+  EXPECT_TRUE(got->ok()) << got->errorReason;
 }
 
 // Bodies past the limits abort the transfer, whether their length is announced or streamed; a body

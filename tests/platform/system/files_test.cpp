@@ -30,6 +30,29 @@ TEST(FilesTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(files::write(dir.file("missing/x"), "x").ok());
 }
 
+// Every file the app makes is the user's alone, also one that replaces a file with wider rights
+// and one that another writer fills by its name.
+TEST(FilesTest, FilesAreMadeReadableByTheUserAlone) {
+  test::TempDir dir;
+  mode_t old = ::umask(0);  // no reliance on the umask
+  Status written = files::write(dir.file("globalOptions_104.json"), "{}");
+  ::umask(old);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(modeOf(dir.file("globalOptions_104.json")), 0600u);
+  ASSERT_EQ(::chmod(dir.file("globalOptions_104.json").c_str(), 0644), 0);
+  ASSERT_TRUE(files::write(dir.file("globalOptions_104.json"), "{\"a\":1}").ok());
+  EXPECT_EQ(modeOf(dir.file("globalOptions_104.json")), 0600u);
+
+  ASSERT_TRUE(files::createEmpty(dir.file("recording.3gp")).ok());
+  EXPECT_EQ(modeOf(dir.file("recording.3gp")), 0600u);
+  ASSERT_TRUE(files::write(dir.file("capture.part"), "old bytes").ok());
+  ASSERT_EQ(::chmod(dir.file("capture.part").c_str(), 0644), 0);
+  ASSERT_TRUE(files::createEmpty(dir.file("capture.part")).ok());
+  EXPECT_EQ(modeOf(dir.file("capture.part")), 0600u);
+  EXPECT_EQ(files::size(dir.file("capture.part")), 0);
+  EXPECT_FALSE(files::createEmpty(dir.file("missing/x")).ok());
+}
+
 TEST(FilesTest, ListGivesSortedRegularFilesOnlyAndRemoveIsIdempotent) {
   test::TempDir dir;
   for (const char* n : {"b_thumb.jpg", "a.jpg", "c.3gp"}) ASSERT_TRUE(files::write(dir.file(n), n).ok());

@@ -94,6 +94,10 @@ TEST_F(SettingsTest, RequestTimeOutAndSizeLimitsHaveDefaultsAndCanBeSet) {
   EXPECT_EQ(s->httpLimits.stallTimeoutMs, 2500);
   EXPECT_EQ(s->httpLimits.maxReplyBytes, 1000000);
   EXPECT_EQ(s->httpLimits.maxDownloadBytes, 50000000);
+  EXPECT_EQ(load({})->httpLimits.deadlineMs, 60000);
+  EXPECT_EQ(load({"--request-deadline", "90"})->httpLimits.deadlineMs, 90000);
+  // Never below the stall time-out.
+  EXPECT_EQ(load({"--request-deadline", "5", "--request-timeout", "20"})->httpLimits.deadlineMs, 20000);
 }
 
 TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
@@ -108,6 +112,8 @@ TEST_F(SettingsTest, InvalidValuesAreRefusedWithTheSettingsName) {
       {"--keyboard-height", "0"},
       {"--keyboard-height", "tall"},
       {"--request-timeout", "0"},
+      {"--request-deadline", "0"},
+      {"--request-deadline", "soon"},
       {"--max-reply-bytes", "1000"},
       {"--max-download-bytes", "2.5e7x"},
       {"--audio-source", "microphone"},

@@ -66,6 +66,9 @@ const json* userRecord(const json& users, int64_t id);
 // A refusal: status 0 with a failureReason text that is not empty.
 void expectRefused(const json& reply, const std::string& what);
 
+// A plain TCP connection to 127.0.0.1:`port`, or -1.
+int connectTo(int port);
+
 // A JPEG of the given size.
 std::string jpeg(int width, int height);
 // The (width, height) of decoded picture bytes, (0, 0) when they are not a picture.

@@ -1,7 +1,5 @@
 // Connections that trickle their request a byte at a time are dropped and never keep the workers
 // from answering the clients.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,17 +9,6 @@ namespace qv::service::testing {
 namespace {
 
 using SlowSenderTest = ServiceFixture;
-
-int connectTo(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-  if (fd >= 0) ::close(fd);
-  return -1;
-}
 
 TEST_F(SlowSenderTest, FortyTricklingConnectionsAreDroppedWhileRequestsAreAnswered) {
   constexpr int kSlow = 40;
@@ -56,7 +43,7 @@ TEST_F(SlowSenderTest, FortyTricklingConnectionsAreDroppedWhileRequestsAreAnswer
   }
   trickling = false;
   trickle.join();
-  // By now every trickling connection has stalled longer than the server waits between reads.
+  // By now every trickling connection is past the deadline of its request's line and headers.
   for (int& fd : slow) {
     if (fd < 0) continue;
     char buffer[512];
