@@ -60,7 +60,8 @@ class ThreadRowsTest : public ThreadTest {
 TEST_F(ThreadRowsTest, EachPartOfEachRowDoesWhatItsTapIsFor) {
   poll(json::array({privateMessage(10, kAlice, "hello"), privateMessage(11, kAlice, "p1", 1),
                     privateMessage(12, kAlice, "p2", 1, 1), privateMessage(13, kAlice, "c1", 3, 0, 12),
-                    privateMessage(14, kAlice, "v1", 4, 0, 4), privateMessage(15, kAlice, "mine", 0, 1)}));
+                    privateMessage(14, kAlice, "v1", 4, 0, 4), privateMessage(15, kAlice, "mine", 0, 1),
+                    privateMessage(16, kAlice, "v2", 4, 1, 4)}));
   open();
   std::vector<std::string> seen;
   MessageThreadSeams& s = scene().seams();
@@ -82,8 +83,10 @@ TEST_F(ThreadRowsTest, EachPartOfEachRowDoesWhatItsTapIsFor) {
       {11, "picture", "fullScreenImage", {{"imageid", "p1"}, {"ownerUsername", "alice"}}, nullptr},
       {12, "picture", "fullScreenImage", {{"imageid", "p2"}, {"ownerUsername", "tester"}}, nullptr},
       {11, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
-      {12, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
+      // The report names the owner the viewer shows: the sender, the user on own media.
+      {12, kThreadReportButton, nullptr, nullptr, nullptr, "tester"},
       {14, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
+      {16, kThreadReportButton, nullptr, nullptr, nullptr, "tester"},
       {13, kThreadBubble, nullptr, nullptr, "play audio"},
       {14, "picture", nullptr, nullptr, "play video"},
   };
