@@ -273,7 +273,10 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
       break;
     }
     default:
-      frame.look._f.setPosition(*text, b.cx(), b.cy(), Anchor::Center);
+      // Placed by the glyph offset of one line, as the room rows are: an offset taken from the
+      // whole text's height would grow with its length and push a long text up out of its bubble.
+      frame.look._f.setPosition(*text, b.cx(), b.cy(), Anchor::Center,
+                                static_cast<float>(frame.look.singleCharacterHeight));
       e.row.insert(text);
   }
 }
