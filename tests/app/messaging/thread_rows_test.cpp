@@ -217,7 +217,6 @@ TEST_F(ThreadRowsTest, FriendRequestsAreAnsweredOnBothSidesStoredAndRedrawn) {
     ++serverid;
     poll(json::array({privateMessage(serverid, kBob, "Friend Request", 2, c.userIsSender)}));
     file({privateMessage(serverid, kBob, "Friend Request", 2, c.userIsSender)});
-    f.store.messagesLoadedIntoMemory.clear();
     open(kAlice, "alice");
     open(kBob, "bob");
     const int row = rowOf(serverid);
