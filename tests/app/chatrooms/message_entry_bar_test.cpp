@@ -81,6 +81,18 @@ TEST(MessageEntryBarTest, OpenAndCloseWhileMovingDoNothing) {
   EXPECT_EQ(bar.messageField(), nullptr);
 }
 
+TEST(MessageEntryBarTest, AnOpenWhileTheKeyboardMovesStillTakesTheTouchBlockerAway) {
+  EntryBarFixture f;
+  f.tapBar();
+  ASSERT_TRUE(f.bar().keyboardMoving());
+  ASSERT_NE(f.h.app().find("touchBlocker"), nullptr) << "the content is blocked while it moves";
+  f.bar().openKeyboard();
+  EXPECT_EQ(f.h.app().find("touchBlocker"), nullptr);
+  f.h.advance(250);
+  EXPECT_TRUE(f.bar().keyboardOpen()) << "the opening goes on";
+  EXPECT_NE(f.bar().messageField(), nullptr);
+}
+
 // What the screen keeps over the bar stays there after the keyboard has been up: the menu (its
 // last entry stands over the bar) and the upload bar along the bar's top edge.
 TEST(MessageEntryBarTest, TheMenuAndTheUploadBarStayOverTheBarAfterTheKeyboardWasUp) {
