@@ -63,7 +63,7 @@ struct World {
     run(*f.store.globalDB,
         "INSERT INTO userData (userid, username, profileimageid, onlinestatus, isIdle) VALUES (8, 'alice', "
         "'0', 1, 0)");
-    f.store.messagesLoadedIntoMemory = {kPartner};
+    f.store.messagesLoadedIntoMemory.add(kPartner);
     qv::app::registerScreen<MessageThreadScene>(f);
     qv::SceneOptions o;
     o.params = qv::app::ConversationParams{kPartner, "alice", 1, 0, "0"}.write();

@@ -19,8 +19,7 @@ RowMedia splitRowMedia(const std::string& message) {
 std::string audioRowText(const std::string& duration, bool playing, int64_t startTime, int64_t nowMs) {
   std::string total = convertRecordingDuration(duration);
   if (!playing) return "Audio Message (" + total + ")";
-  auto elapsed = static_cast<int64_t>(std::floor(static_cast<double>(nowMs - startTime + 1000) / 1000));
-  return "Playing Audio (" + convertRecordingDuration(elapsed) + "/" + total + ")";
+  return "Playing Audio (" + convertRecordingDuration(playedSeconds(startTime, nowMs)) + "/" + total + ")";
 }
 
 std::string videoRowText(const std::string& duration) {

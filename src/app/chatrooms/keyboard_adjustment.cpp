@@ -32,6 +32,13 @@ void remove(const ObjectPtr& obj) {
   if (obj) obj->removeSelf();
 }
 
+// The bottom edge of `obj`, a member of `stage`, in the stage group's own coordinates. The drag
+// moves the whole adjustment group, so a stage's texts are placed against each other in these
+// coordinates, never in the screen's.
+float bottomIn(const Group& stage, const DisplayObject& obj) {
+  return stage.contentToLocal({0, obj.contentBounds().yMax}).y;
+}
+
 }  // namespace
 
 KeyboardAdjustment::KeyboardAdjustment(Frame& frame, MessageEntryBar& bar) : frame_(frame), bar_(bar) {}
@@ -179,7 +186,7 @@ void KeyboardAdjustment::showAdjustmentDragStage() {
   stage2_->insert(text);
   auto note = panelText(kAdjustmentHighlightText, 13, wrap);
   note->setReferencePoint(Anchor::TopLeft);
-  note->setPosition(s.left + 5, text->contentBounds().yMax + 10);
+  note->setPosition(s.left + 5, bottomIn(*stage2_, *text) + 10);
   stage2_->insert(note);
 
   strip_ = Rect::make(s.left, panelBottom, width, kAdjustmentStripHeight);
@@ -248,7 +255,7 @@ void KeyboardAdjustment::saveKeyboardAdjustment() {
   stage3_->insert(done);
   auto redo = panelText(kAdjustmentRedoText, 16, width - 10);
   redo->setReferencePoint(Anchor::TopLeft);
-  redo->setPosition(s.left + 5, done->contentBounds().yMax + 10);
+  redo->setPosition(s.left + 5, bottomIn(*stage3_, *done) + 10);
   stage3_->insert(redo);
   auto close = makeButton(80, "accept.png", "Close", [this] { closeKeyboardAdjustment(); });
   close->setPosition(s.left + (width - 80) / 2, panelTop + panelHeight - 5 - kButtonHeight);

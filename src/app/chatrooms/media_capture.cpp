@@ -34,9 +34,8 @@ void MediaCapture::recordVideo() {
   }
   capture_ = frame_.platform.camera.recordVideo(
       kVideoCaptureSeconds, VideoQuality::Low, [this](const VideoCapture& c) {
-        const int64_t seconds = options_.videoSecondsRoundedUp && c.durationMs > 0
-                                    ? recordingSeconds(0, c.durationMs)
-                                    : c.durationSeconds;
+        // The measured length when the camera gives it; a part of a second counts as a whole one.
+        const int64_t seconds = c.durationMs > 0 ? recordingSeconds(0, c.durationMs) : c.durationSeconds;
         if (c.cancelled || seconds <= 0) return;
         // Only a local file's location names what is sent; anything else fails as a missing file.
         uploader_.uploadChatroomMedia(UploadKind::Video, options_.privacyType,

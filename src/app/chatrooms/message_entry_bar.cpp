@@ -230,8 +230,8 @@ void MessageEntryBar::showMediaModeParts() {
 
 void MessageEntryBar::openKeyboard(bool instant) {
   if (keyboardOpen_ == 1 || keyboardMoving_ == 1) {
-    // Only a blocker an earlier open left behind goes.
-    if (keyboardMoving_ == 0 && !options_.openWhileOpenDoesNothing) removeTouchBlocker();
+    // Only a blocker an earlier open left behind goes, also while the keyboard moves.
+    if (!options_.openWhileOpenDoesNothing) removeTouchBlocker();
     return;
   }
   if (!frame_.keyboard.keyboardHeight) {
@@ -249,11 +249,12 @@ void MessageEntryBar::openKeyboard(bool instant) {
   keyboardMoving_ = 1;
   mediaMode_ = false;
 
+  // The blocker goes directly under the bar: it covers what the bar covers and no more, so what
+  // the screen keeps above the bar (its menu, the upload bar) stays above it.
   if (!blocker_) {
     blocker_ = touchBlocker(s.left, frame_.look.contentTop, s.right - s.left, s.bottom + kTouchBlockerExtra);
-    content_.insert(blocker_);
+    content_.insert(content_.indexOf(bar_.get()), blocker_);
   }
-  bar_->toFront();
 
   // The keyboard starts rising at once, for a field too small to see.
   opening_ = std::make_unique<HiddenEntryField>(frame_, "done", nullptr);

@@ -138,7 +138,7 @@ void RowMediaPlayer::updateAudioProgress() {
     if (!e.active) continue;
     anyActive = true;
     if (!recordOf(e.rowID, e.generation)) continue;
-    redraw(e.rowID, RowMediaEvent::AudioProgress, std::max<int64_t>(0, (now - e.startTime) / 1000));
+    redraw(e.rowID, RowMediaEvent::AudioProgress, playedSeconds(e.startTime, now));
   }
   if (!anyActive) stopAllAudio();
 }

@@ -18,4 +18,8 @@ void setRowPlayState(nlohmann::json& record, const RowPlayState& state) {
   record["startTime"] = state.startTime;
 }
 
+int64_t playedSeconds(int64_t startMs, int64_t nowMs) {
+  return nowMs <= startMs ? 0 : (nowMs - startMs) / 1000;
+}
+
 }  // namespace qv::app

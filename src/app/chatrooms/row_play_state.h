@@ -18,4 +18,9 @@ RowPlayState rowPlayState(const nlohmann::json& record);
 // Writes `active` (1 or 0) and `startTime` into the record.
 void setRowPlayState(nlohmann::json& record, const RowPlayState& state);
 
+// The whole seconds a clip started at `startMs` has played at `nowMs` (0 before its start). The
+// progress tick and a row drawn again between two ticks both show this, so the time never jumps
+// ahead or back.
+int64_t playedSeconds(int64_t startMs, int64_t nowMs);
+
 }  // namespace qv::app

@@ -67,7 +67,7 @@ Status openUserDatabases(Frame& frame) {
 
   auto memory = Database::openInMemory();
   if (!memory) return memory.error();
-  frame.store.globalDB.emplace(std::move(*memory));
+  frame.store.useMemoryDatabase(std::move(*memory));
 
   auto path = userDatabasePath(frame, frame.session.globalUser.userid);
   if (!path) return Error{-1, "the user id names no database file"};

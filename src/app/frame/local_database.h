@@ -3,6 +3,7 @@
 // together with the statements kept prepared for it. A statement is prepared on its first use and
 // lives exactly as long as its database, so a database opened later never runs a statement of an
 // earlier one, and closing the database closes its connection.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,14 +34,38 @@ class LocalDatabase : public Database {
   std::map<std::string, Statement, std::less<>> statements_;
 };
 
+// The partners whose conversation history has been copied from the user's file into the current
+// memory database. It describes that memory database only: a new memory database starts it empty,
+// and a conversation deleted from memory leaves it, so that the conversation screen reloads (and
+// copies again) the next time it is opened.
+class LoadedHistories {
+ public:
+  bool contains(int64_t partner) const { return std::find(ids_.begin(), ids_.end(), partner) != ids_.end(); }
+  void add(int64_t partner) {
+    if (!contains(partner)) ids_.push_back(partner);
+  }
+  void remove(int64_t partner) { std::erase(ids_, partner); }
+  void clear() { ids_.clear(); }
+  const std::vector<int64_t>& partners() const { return ids_; }
+
+ private:
+  std::vector<int64_t> ids_;
+};
+
 // The store's state (local_schema.h, write_database.h, memory_to_file.h, local_store.h): this run's
 // memory database and the user's database file, absent until the launch opens them, the file's
-// full path, the message ids copied into memory and the file's unread count.
+// full path, the histories copied into memory and the file's unread count.
 struct StoreState {
   std::optional<LocalDatabase> globalDB, globalFileDB;
   std::string globalFileDBPath;
-  std::vector<int64_t> messagesLoadedIntoMemory;
+  LoadedHistories messagesLoadedIntoMemory;
   int64_t fileUnreadCount = 0;
+
+  // Takes `memory` as this run's memory database; no history is in it yet.
+  void useMemoryDatabase(Database memory) {
+    globalDB.emplace(std::move(memory));
+    messagesLoadedIntoMemory.clear();
+  }
 };
 
 }  // namespace qv::app

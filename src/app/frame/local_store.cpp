@@ -12,13 +12,13 @@ namespace qv::app {
 
 namespace {
 
-// Counts the unread messages of `db` whose inbox row is unread and marks read those whose inbox
-// row is read. With `elsewhere`, a message whose serverid that database holds is left to its count;
+// Counts the unread messages of `db` whose inbox row is unread. With `elsewhere`, a message whose
+// serverid that database holds is left to its count; with `only`, only that user's messages count;
 // the messages of `leaveOut` are not counted.
-Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere, std::optional<int64_t> leaveOut) {
+Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere, const UnreadScope& scope) {
   auto unread = db.cached(
       "SELECT p.serverid FROM privateMessages p JOIN privateMessagesInbox i ON i.userid = p.userid "
-      "WHERE p.readStatus = 0 AND i.readStatus = 0 AND p.userid IS NOT ?1");
+      "WHERE p.readStatus = 0 AND i.readStatus = 0 AND p.userid IS NOT ?1 AND (?2 IS NULL OR p.userid = ?2)");
   if (!unread) return unread.error();
   Statement* held = nullptr;
   if (elsewhere) {
@@ -29,7 +29,8 @@ Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere, std::op
   int64_t count = 0;
   {
     auto q = (*unread)->query();
-    if (leaveOut) q.bind(1, *leaveOut);
+    if (scope.leaveOut) q.bind(1, *scope.leaveOut);
+    if (scope.only) q.bind(2, *scope.only);
     while (true) {
       auto row = q.step();
       if (!row) return row.error();
@@ -44,11 +45,24 @@ Result<int64_t> countUnread(LocalDatabase& db, LocalDatabase* elsewhere, std::op
       ++count;
     }
   }
+  return count;
+}
+
+// Marks read the unread messages of `db` whose inbox row is read.
+Status markReadConversationsMessages(LocalDatabase& db) {
   auto mark = db.cached(
       "UPDATE privateMessages SET readStatus = 1 WHERE readStatus = 0 AND userid IN "
       "(SELECT userid FROM privateMessagesInbox WHERE readStatus = 1)");
   if (!mark) return mark.error();
   if (auto s = (*mark)->execute(); !s) return s.error();
+  return {};
+}
+
+// Counts and then marks, as the badges' counts do.
+Result<int64_t> countUnreadAndMark(LocalDatabase& db, LocalDatabase* elsewhere, const UnreadScope& scope) {
+  auto count = countUnread(db, elsewhere, scope);
+  if (!count) return count;
+  if (auto s = markReadConversationsMessages(db); !s) return s.error();
   return count;
 }
 
@@ -103,8 +117,8 @@ Status loadInboxFromFile(Frame& frame) {
 
 Status countFileUnread(Frame& frame, std::optional<int64_t> leaveOut) {
   if (!frame.store.globalFileDB) return Error{-1, "the user's database is not open"};
-  auto count = countUnread(*frame.store.globalFileDB, frame.store.globalDB ? &*frame.store.globalDB : nullptr,
-                           leaveOut);
+  auto count = countUnreadAndMark(*frame.store.globalFileDB,
+                                  frame.store.globalDB ? &*frame.store.globalDB : nullptr, {.leaveOut = leaveOut});
   if (!count) return count.error();
   frame.store.fileUnreadCount = *count;
   return {};
@@ -119,10 +133,22 @@ int64_t getUnreadCount(Frame& frame, std::optional<int64_t> leaveOut) {
   }
   int64_t memory = 0;
   if (frame.store.globalDB) {
-    auto count = countUnread(*frame.store.globalDB, nullptr, leaveOut);
+    auto count = countUnreadAndMark(*frame.store.globalDB, nullptr, {.leaveOut = leaveOut});
     if (count) memory = *count;
   }
   return frame.store.fileUnreadCount + memory;
+}
+
+int64_t getUnreadCountOf(Frame& frame, int64_t userid) {
+  int64_t n = 0;
+  LocalDatabase* memory = frame.store.globalDB ? &*frame.store.globalDB : nullptr;
+  if (frame.store.fileUnreadCount > 0 && frame.store.globalFileDB) {
+    if (auto count = countUnread(*frame.store.globalFileDB, memory, {.only = userid})) n += *count;
+  }
+  if (memory) {
+    if (auto count = countUnread(*memory, nullptr, {.only = userid})) n += *count;
+  }
+  return n;
 }
 
 }  // namespace qv::app

@@ -27,4 +27,14 @@ Status countFileUnread(Frame& frame, std::optional<int64_t> leaveOut = std::null
 // counted.
 int64_t getUnreadCount(Frame& frame, std::optional<int64_t> leaveOut = std::nullopt);
 
+// The unread messages of one user by the same rules (an inbox row's badge): the file's while
+// `fileUnreadCount` is above 0, less those memory also holds, plus memory's. It changes nothing.
+int64_t getUnreadCountOf(Frame& frame, int64_t userid);
+
+// Whose messages a count takes: all but `leaveOut`, and with `only` just that user's.
+struct UnreadScope {
+  std::optional<int64_t> leaveOut = std::nullopt;
+  std::optional<int64_t> only = std::nullopt;
+};
+
 }  // namespace qv::app

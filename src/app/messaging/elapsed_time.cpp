@@ -1,5 +1,6 @@
 #include "app/messaging/elapsed_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +31,9 @@ std::string calendarDate(int64_t timestamp) {
 }  // namespace
 
 ElapsedTime formatElapsedTime(int64_t nowSeconds, int64_t timestamp, int64_t serverTimeDifference) {
+  // A stored value outside the calendar's years 1970 to 9999 is taken at the nearer end, so the
+  // subtraction below cannot overflow and the date stays a four-digit year.
+  timestamp = std::clamp<int64_t>(timestamp, kElapsedTimestampMin, kElapsedTimestampMax);
   int64_t e = nowSeconds - timestamp - serverTimeDifference;
   if (e <= 1) return {"1 second", false};
   if (e <= kElapsedSecondsMax) return {counted(e, "second"), false};

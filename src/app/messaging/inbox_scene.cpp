@@ -88,7 +88,7 @@ void InboxScene::destroy() {
   ++rebuildCount_;
   pending_.reset();
   requests_.cancelAll();
-  for (Handle* h : {&launchWait_, &thumbnailTimer_, &ticker_, &deferral_, &fileDelete_, &topJump_})
+  for (Handle* h : {&launchWait_, &thumbnailTimer_, &ticker_, &deferral_, &topJump_})
     h->cancel();
 }
 
@@ -279,12 +279,14 @@ void InboxScene::deleteConversationAt(int index) {
 
 void InboxScene::finishDeletion(int64_t userid, float offset) {
   Frame& f = frame();
+  // Both databases at once: a deletion that waited for a timer could be lost with the screen and
+  // the conversation would come back from the file at the next launch. The conversation screen
+  // loads the partner afresh the next time, its history no longer in memory.
   if (f.store.globalDB) deleteConversation(f, *f.store.globalDB, userid);
+  if (f.store.globalFileDB) deleteConversation(f, *f.store.globalFileDB, userid);
+  f.store.messagesLoadedIntoMemory.remove(userid);
   requests_.sendDataRequest({{"subaction", "deleteMessageThread"}, {"recipient", userid}});
   rebuildInboxList(offset);
-  fileDelete_ = f.platform.loop.after(kFileDeleteDelayMs, [this, userid] {
-    if (frame().store.globalFileDB) deleteConversation(frame(), *frame().store.globalFileDB, userid);
-  });
 }
 
 void InboxScene::markAllInboxRead() {

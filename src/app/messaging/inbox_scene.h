@@ -36,8 +36,6 @@ class InboxScene final : public AppScene {
   // The deletion's slide, and the new list's scroll to the old offset.
   static constexpr int64_t kSlideMs = 100;
   static constexpr int64_t kScrollMs = 100;
-  // The user's file follows the memory database's deletion after this long.
-  static constexpr int64_t kFileDeleteDelayMs = 50;
   static constexpr int64_t kTickerMs = 1000;
 
   explicit InboxScene(Frame& frame);
@@ -105,7 +103,7 @@ class InboxScene final : public AppScene {
   bool touchStarted_ = false, touchOpen_ = false;
   bool backFlag_ = false;
 
-  Handle launchWait_, thumbnailTimer_, ticker_, deferral_, fileDelete_, topJump_;
+  Handle launchWait_, thumbnailTimer_, ticker_, deferral_, topJump_;
 };
 
 }  // namespace qv::app

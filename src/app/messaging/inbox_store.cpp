@@ -1,6 +1,7 @@
 #include "app/messaging/inbox_store.h"
 
 #include "app/frame/frame.h"
+#include "app/frame/local_store.h"
 #include "app/frame/store_values.h"
 #include "platform/native/text_editing.h"
 
@@ -16,8 +17,6 @@ constexpr const char* kRowsSql =
     "INNER JOIN userData u ON u.userid = i.userid ORDER BY i.serverid DESC LIMIT ?1";
 constexpr const char* kNewestSql = "SELECT MAX(serverid) FROM privateMessagesInbox";
 constexpr const char* kAboveSql = "SELECT 1 FROM privateMessagesInbox WHERE serverid > ?1 LIMIT 1";
-constexpr const char* kUnreadSql =
-    "SELECT COUNT(*) FROM privateMessages WHERE readStatus = 0 AND userid = ?1";
 constexpr const char* kStatusSql = "SELECT onlinestatus, isIdle FROM userData WHERE userid = ?1 LIMIT 1";
 constexpr const char* kDeleteMessagesSql = "DELETE FROM privateMessages WHERE userid = ?1";
 constexpr const char* kDeleteInboxSql = "DELETE FROM privateMessagesInbox WHERE userid = ?1";
@@ -121,11 +120,7 @@ bool hasInboxRowAbove(Frame& frame, int64_t serverid) {
 }
 
 int64_t inboxUnreadCount(Frame& frame, int64_t userid) {
-  int64_t n = 0;
-  if (frame.store.fileUnreadCount > 0 && frame.store.globalFileDB)
-    n += scalar(frame, *frame.store.globalFileDB, kUnreadSql, userid);
-  if (frame.store.globalDB) n += scalar(frame, *frame.store.globalDB, kUnreadSql, userid);
-  return n;
+  return getUnreadCountOf(frame, userid);
 }
 
 std::optional<PartnerStatus> readPartnerStatus(Frame& frame, int64_t userid) {

@@ -46,8 +46,8 @@ int64_t newestInboxServerid(Frame& frame);
 // Whether the memory inbox holds a row above `serverid`.
 bool hasInboxRowAbove(Frame& frame, int64_t serverid);
 
-// The partner's unread messages: in the user's file while `fileUnreadCount` is above 0, plus in
-// memory.
+// The partner's unread messages, counted as the header's badge counts them (getUnreadCountOf): in
+// the user's file while `fileUnreadCount` is above 0, less those memory also holds, plus in memory.
 int64_t inboxUnreadCount(Frame& frame, int64_t userid);
 
 struct PartnerStatus {

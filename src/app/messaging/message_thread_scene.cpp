@@ -158,11 +158,10 @@ void MessageThreadScene::create(const json&) {
 void MessageThreadScene::willEnter(const json& params) {
   ConversationParams p = ConversationParams::read(params);
   std::optional<int64_t> id = storeInteger(p.openedUserID);
-  const auto& loaded = frame().store.messagesLoadedIntoMemory;
   // The same partner is loaded again when its history is no longer in memory (a new memory
   // database, or the inbox deleted the conversation).
-  const bool same = hasPartner_ && id == partnerId_ &&
-                    (!id || std::find(loaded.begin(), loaded.end(), *id) != loaded.end());
+  const bool same =
+      hasPartner_ && id == partnerId_ && (!id || frame().store.messagesLoadedIntoMemory.contains(*id));
   if (same) {
     if (composer_) composer_->willEnter(false);
     return;

@@ -15,7 +15,7 @@ namespace qv::app {
 ChatroomMediaOptions threadMediaOptions(Group& barParent) {
   ChatroomMediaOptions o;
   o.clipPrivacy = kThreadClipPrivacy;
-  o.capture = {.privacyType = kThreadCapturePrivacy, .videoSecondsRoundedUp = true};
+  o.capture = {.privacyType = kThreadCapturePrivacy};
   o.uploader.videoMimeType = kThreadVideoMimeType;
   o.uploader.progressLeadPoints = kThreadBarLeadPoints;
   o.uploader.alertUnreadableReply = false;

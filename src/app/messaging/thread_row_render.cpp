@@ -101,8 +101,7 @@ std::string friendRequestStatusText(const ThreadRow& row) {
 std::string threadAudioProgress(int64_t recordingDuration, bool playing, int64_t startMs, int64_t nowMs) {
   const std::string total = convertRecordingDuration(recordingDuration);
   if (!playing) return "(0:00/" + total + ")";
-  auto elapsed = static_cast<int64_t>(std::floor(static_cast<double>(nowMs - startMs + 1000) / 1000));
-  return "(" + convertRecordingDuration(elapsed) + "/" + total + ")";
+  return "(" + convertRecordingDuration(playedSeconds(startMs, nowMs)) + "/" + total + ")";
 }
 
 void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEvent& e,
@@ -274,7 +273,10 @@ void renderThreadRow(Frame& frame, const ThreadRow& row, const TableRowRenderEve
       break;
     }
     default:
-      frame.look._f.setPosition(*text, b.cx(), b.cy(), Anchor::Center);
+      // Placed by the glyph offset of one line, as the room rows are: an offset taken from the
+      // whole text's height would grow with its length and push a long text up out of its bubble.
+      frame.look._f.setPosition(*text, b.cx(), b.cy(), Anchor::Center,
+                                static_cast<float>(frame.look.singleCharacterHeight));
       e.row.insert(text);
   }
 }

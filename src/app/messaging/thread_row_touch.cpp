@@ -40,19 +40,18 @@ void act(MessageThreadScene& scene, ThreadTouchMarks& marks, const TableRowTouch
     return;
   }
   if (row.kind != ThreadRowKind::Message) return;
-  const std::string partnerName = storeText(scene.partner().openedUsername).value_or("");
+  // A picture's or a video's owner is its sender: the user on the user's own media. The viewer
+  // and the report both name that owner.
+  const nlohmann::json owner =
+      row.userIsSender == 1 ? frame.session.globalUser.username : nlohmann::json(row.username);
+  const std::string ownerName = storeText(owner).value_or("");
   const bool active = rowPlayState(e.record).active;
   switch (row.messagetype) {
     case kPrivatePicture:
-      if (marks.report) {
-        reportMedia(frame, *marks.report, partnerName, 0);
-      } else {
-        // The owner is the sender: the user on the user's own pictures.
-        const nlohmann::json owner =
-            row.userIsSender == 1 ? frame.session.globalUser.username : nlohmann::json(row.username);
-        sceneOpen(frame, kFullScreenImageScene,
-                  ImageViewParams{.imageid = row.message, .ownerUsername = owner});
-      }
+      if (marks.report)
+        reportMedia(frame, *marks.report, ownerName, 0);
+      else
+        sceneOpen(frame, kFullScreenImageScene, ImageViewParams{.imageid = row.message, .ownerUsername = owner});
       break;
     case kPrivateFriendRequest: {
       if (row.message != kFriendRequestOpen) break;
@@ -70,7 +69,7 @@ void act(MessageThreadScene& scene, ThreadTouchMarks& marks, const TableRowTouch
       break;
     case kPrivateVideo:
       if (marks.report)
-        reportMedia(frame, *marks.report, partnerName, 0);
+        reportMedia(frame, *marks.report, ownerName, 0);
       else
         run(scene.seams().playVideoRow, e.index);
       break;

@@ -82,8 +82,8 @@ void run2(Frame& frame, std::optional<LocalDatabase>& db, const char* sql, const
 }  // namespace
 
 Status copyThreadHistory(Frame& frame, int64_t partner) {
-  auto& loaded = frame.store.messagesLoadedIntoMemory;
-  if (std::find(loaded.begin(), loaded.end(), partner) != loaded.end()) return {};
+  LoadedHistories& loaded = frame.store.messagesLoadedIntoMemory;
+  if (loaded.contains(partner)) return {};
   if (!frame.store.globalDB || !frame.store.globalFileDB)
     return Error{-1, "the local databases are not open"};
   LocalDatabase& file = *frame.store.globalFileDB;
@@ -108,7 +108,7 @@ Status copyThreadHistory(Frame& frame, int64_t partner) {
     }
     if (auto s = tx->commit(); !s) return s;
   }
-  loaded.push_back(partner);
+  loaded.add(partner);
   return {};
 }
 

@@ -267,7 +267,7 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
     TableRowOptions o;
     o.height = geometry_.rowHeight();
     o.rowColor = Paint::solid(f.look.contentBackgroundColor);
-    o.lineColor = f.look.contentBackgroundColor;
+    o.lineColor = std::nullopt;  // no separator lines between the tile rows
     fresh.view->insertRow(std::move(o));
   }
   showListStart(*fresh.view);

@@ -113,7 +113,7 @@ void UserListScene::queryUserList(const FilterParameters& saved) {
     row.height = geometry_.rowHeight();
     row.rowColor = Paint::solid(background);
     row.pressedColor = Paint::solid(background);
-    row.lineColor = background;
+    row.lineColor = std::nullopt;  // no separator lines between the tile rows
     grid_->insertRow(std::move(row));
   }
   showListStart(*grid_);

@@ -158,10 +158,12 @@ void TableView::draw(int index) {
   auto bg = Rect::make(0, 0, viewWidth(), r.height);
   bg->setFill(touchRow_ == index && pressed_ ? r.pressed : r.color);
   g->insert(bg);
+  // The separator line lies over the row's own drawing, so that it shows between rows whose
+  // render callback covers the whole row.
+  std::shared_ptr<Line> line;
   if (!opt_.noLines && r.line) {
-    auto line = Line::make(0, r.height - 0.5f, viewWidth(), r.height - 0.5f);
+    line = Line::make(0, r.height - 0.5f, viewWidth(), r.height - 0.5f);
     line->setColor(*r.line);
-    g->insert(line);
   }
   r.view = g;
   r.background = bg;
@@ -170,6 +172,7 @@ void TableView::draw(int index) {
     float h = r.height;
     opt_.onRowRender(TableRowRenderEvent{*this, *g, index, viewWidth(), h, r.record});
   }
+  if (line) g->insert(line);
 }
 
 void TableView::undraw(int index) {

@@ -35,7 +35,7 @@ TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
   setRowPlayState(list.rowRecord(3), {true, f.h.app().loop().nowMs() - 3000});
   list.reloadData();
   ASSERT_NE(list.rowGroup(3), nullptr);
-  EXPECT_NE(findText(*list.rowGroup(3), "Playing Audio (0:04/0:12)"), nullptr);
+  EXPECT_NE(findText(*list.rowGroup(3), "Playing Audio (0:03/0:12)"), nullptr);
 
   Point p = list.localToContent({160, 100});
   f.h.app().drag(p, {p.x, p.y + 40}, 4, 40);

@@ -249,7 +249,7 @@ TEST(ChatroomRows, PlayingAudioRowDrawnAgainShowsItsTimeStopIconAndHighlight) {
   f.table->setContentOffset(0);
   auto row = f.drawn(0);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(line(*row)->text(), "Playing Audio (0:06/0:12)");
+  EXPECT_EQ(line(*row)->text(), "Playing Audio (0:05/0:12)");
   EXPECT_TRUE(shown(*row, kRowStopIcon));
   EXPECT_FALSE(shown(*row, kRowPlayIcon));
   EXPECT_FLOAT_EQ(findByName(*row, kRowHighlight)->alpha(), 1);

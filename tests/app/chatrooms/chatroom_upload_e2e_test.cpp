@@ -61,13 +61,13 @@ TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
   const std::string before = newestUpload(f);
   ChatroomUploader& uploader = demoRoom->media().uploader();
   demoRoom->media().takePicture();
-  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
-      << "the picture was taken and sent";
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
-      << "the upload was answered";
+  // On loopback a small upload can go out and be answered between two looks at the uploader, so
+  // the wait is for its outcome: the uploader idle again and the new upload in the library.
+  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy() && newestUpload(f) != before; },
+                              test::kServiceWaitMs))
+      << "the picture was taken, sent and answered";
   EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
   const std::string id = newestUpload(f);
-  ASSERT_NE(id, before) << "the library holds the new upload";
   EXPECT_TRUE(isValidMediaId(id));
 
   EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, test::kServiceWaitMs))

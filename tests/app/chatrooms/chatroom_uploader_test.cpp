@@ -181,6 +181,24 @@ TEST(ChatroomUploader, OneUploadAtATime) {
   EXPECT_EQ(f.posted.back(), "up2|7 3");
 }
 
+TEST(ChatroomUploader, AVideosLengthGoesInWholeSecondsRoundedUp) {
+  UploaderFixture f;
+  f.h.writeDocument("capture.mp4", "mp4");
+  const std::string location = fileLocation(f.h.documentsPath("capture.mp4"));
+  // The measured length in ms, and the seconds posted; a clip under half a second is not dropped.
+  const std::pair<int64_t, std::string> cases[] = {{4400, "5"}, {300, "1"}, {4000, "4"}, {4001, "5"}};
+  for (const auto& [ms, seconds] : cases) {
+    SCOPED_TRACE(ms);
+    f.h.media().camera.pushVideoMs(location, ms);
+    f.capture->recordVideo();
+    f.h.advance(10);
+    ASSERT_TRUE(f.uploader->busy());
+    EXPECT_EQ(f.forms.back().recordingDuration, std::stoi(seconds));
+    ASSERT_TRUE(f.h.http().respond(f.last(), 200, R"({"status":1,"uploadID":"v"})"));
+    EXPECT_EQ(f.posted.back(), "v|" + seconds + " 3");
+  }
+}
+
 TEST(ChatroomUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate) {
   UploaderFixture f;
   const float left = f.frame.look.screen.left, right = f.frame.look.screen.right;

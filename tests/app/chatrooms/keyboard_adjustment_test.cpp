@@ -89,6 +89,27 @@ TEST(KeyboardAdjustmentTest, DragSaveAndCloseOpenTheKeyboardWhereTheDragLeftTheB
   EXPECT_EQ(f.frame.platform.native.keyboardFocus(), f.bar().messageField()) << "the hidden field is gone";
 }
 
+TEST(KeyboardAdjustmentTest, StageThreesTextsStandInThePanelWhereverTheDragLeftIt) {
+  // Down as far as "Save Adjustment" stays clear of the modelled keyboard, and up.
+  for (float dy : {0.0f, 50.0f, 100.0f, -60.0f}) {
+    SCOPED_TRACE(dy);
+    AdjustmentFixture f;
+    f.toStage2();
+    f.drag(dy);
+    ASSERT_FLOAT_EQ(f.adjustment()->candidateLine(), f.firstLine() + dy);
+    ASSERT_TRUE(f.h.app().tapOn("Save Adjustment"));
+    f.h.advance(500);
+    ASSERT_EQ(f.adjustment()->stage(), 3);
+    auto* done = f.h.app().findText(kAdjustmentDoneText);
+    auto* redo = f.h.app().findText(kAdjustmentRedoText);
+    auto* close = f.h.app().find("Close");
+    ASSERT_TRUE(done && redo && close);
+    EXPECT_FLOAT_EQ(redo->contentBounds().yMin, done->contentBounds().yMax + 10);
+    EXPECT_LT(redo->contentBounds().yMax, close->contentBounds().yMin) << "the text ends above Close";
+    EXPECT_FLOAT_EQ(done->contentBounds().yMin, f.frame.look.statusBarScreenTop + dy + 5);
+  }
+}
+
 TEST(KeyboardAdjustmentTest, TheDragKeepsTheLineOnTheScreen) {
   AdjustmentFixture f;
   f.toStage2();

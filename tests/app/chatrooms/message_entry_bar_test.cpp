@@ -2,6 +2,10 @@
 // the two modes, the message field's typing and sending, and the screen's events.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include "app/chatrooms/chatroom_media.h"
 #include "app/frame/navigation.h"
 #include "entry_bar_fixture.h"
 #include "platform/native/text_editing.h"
@@ -75,6 +79,63 @@ TEST(MessageEntryBarTest, OpenAndCloseWhileMovingDoNothing) {
   EXPECT_FALSE(bar.keyboardOpen());
   EXPECT_EQ(f.contentY(), 0);
   EXPECT_EQ(bar.messageField(), nullptr);
+}
+
+TEST(MessageEntryBarTest, AnOpenWhileTheKeyboardMovesStillTakesTheTouchBlockerAway) {
+  EntryBarFixture f;
+  f.tapBar();
+  ASSERT_TRUE(f.bar().keyboardMoving());
+  ASSERT_NE(f.h.app().find("touchBlocker"), nullptr) << "the content is blocked while it moves";
+  f.bar().openKeyboard();
+  EXPECT_EQ(f.h.app().find("touchBlocker"), nullptr);
+  f.h.advance(250);
+  EXPECT_TRUE(f.bar().keyboardOpen()) << "the opening goes on";
+  EXPECT_NE(f.bar().messageField(), nullptr);
+}
+
+// What the screen keeps over the bar stays there after the keyboard has been up: the menu (its
+// last entry stands over the bar) and the upload bar along the bar's top edge.
+TEST(MessageEntryBarTest, TheMenuAndTheUploadBarStayOverTheBarAfterTheKeyboardWasUp) {
+  EntryBarFixture f;
+  f.h.addScreen("settings");
+  f.openKeyboard();
+  f.back();
+  f.h.advance(250);
+  ASSERT_FALSE(f.bar().keyboardOpen());
+  // An open while the keyboard still moves keeps the layers too.
+  f.tapBar();
+  f.bar().openKeyboard();
+  f.h.advance(250);
+  f.back();
+  f.h.advance(250);
+
+  f.screen().mainFrame().openMainMenu();
+  f.h.advance(250);
+  DisplayObject* settings = f.h.app().find("mainMenuEntry8");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_GT(settings->contentBounds().yMax, f.barBottom() - kEntryBarHeight) << "it reaches over the bar";
+  f.tapOn(*settings);
+  EXPECT_FALSE(f.bar().keyboardMoving()) << "the tap reached the menu, not the bar";
+  f.h.advance(250);
+  EXPECT_EQ(f.h.currentScreen(), "settings");
+
+  // An upload after the keyboard was up: its bar's colour shows along the bar's top edge.
+  f.h.scenes().gotoScene(kMainScene);
+  f.h.advance(250);
+  f.openKeyboard();
+  f.h.writeDocument("newUploadImage.jpg", std::string(2000, 'j'));
+  f.frame.uploads.globalUploadRate = 1000;  // the whole bar in 2 s
+  ChatroomUploader& uploader = f.screen().media().uploader();
+  uploader.uploadChatroomMedia(UploadKind::Image, 1);
+  ASSERT_TRUE(uploader.busy());
+  f.h.advance(1000);
+  const Bounds b = uploader.bar().contentBounds();
+  ASSERT_GT(b.xMax, f.frame.look.screen.left + 100) << "the bar stands part of the way";
+  const QImage shot = f.h.app().render();
+  const float scale = static_cast<float>(shot.width()) / (f.frame.look.screen.right - f.frame.look.screen.left);
+  const QColor seen = shot.pixelColor(static_cast<int>((b.xMax - 20) * scale),
+                                      static_cast<int>((b.yMin + b.yMax) / 2 * scale));
+  EXPECT_EQ(seen, QColor(50, 128, 194)) << "the upload bar is drawn over the entry bar";
 }
 
 TEST(MessageEntryBarTest, TypingKeepsAtMost163BytesOnWholeCharacters) {

@@ -108,6 +108,28 @@ TEST(RowMediaPlayer, AnUncachedClipDownloadsOncePlaysWithARunningTimeAndEndsIdle
   EXPECT_EQ(f.clips().opened().size(), 2u);
 }
 
+TEST(RowMediaPlayer, ARowDrawnAgainBetweenTicksShowsTheTimeTheTickShows) {
+  PlayerFixture f;
+  test::putInCache(f.h.directories(), "aud1.mp3", "ID3 clip");
+  f.add(f.message(kChatroomAudio, "aud1|3"));
+  f.clips().setDuration(f.h.cachesPath("aud1.mp3"), 3000);
+  f.tapRow(0);
+  // Each step: the time passed since the last one, and the text the tick or the redraw shows.
+  const std::pair<int64_t, const char*> steps[] = {
+      {0, "Playing Audio (0:00/0:03)"},   {500, "Playing Audio (0:00/0:03)"},
+      {500, "Playing Audio (0:01/0:03)"}, {999, "Playing Audio (0:01/0:03)"},
+      {1, "Playing Audio (0:02/0:03)"},   {700, "Playing Audio (0:02/0:03)"}};
+  int64_t at = 0;
+  for (const auto& [ms, expected] : steps) {
+    at += ms;
+    SCOPED_TRACE(at);
+    f.h.advance(ms);
+    EXPECT_EQ(f.text(0), expected) << "as the tick left it";
+    f.table->reloadData();
+    EXPECT_EQ(f.text(0), expected) << "drawn again";
+  }
+}
+
 TEST(RowMediaPlayer, TapsStopAClipAtOnceAndADownloadStoppedMeanwhileStaysSilent) {
   PlayerFixture f;
   test::putInCache(f.h.directories(), "aud1.mp3", "ID3 clip");

@@ -107,13 +107,13 @@ TEST_F(LaunchScreenTest, ASecondLaunchWorksOnNewDatabases) {
   openLaunch();
   ASSERT_TRUE(frame.store.globalDB.has_value());
   ASSERT_TRUE(frame.store.globalDB->exec("INSERT INTO privateMessages (serverid, userid) VALUES (99, 12)"));
-  frame.store.messagesLoadedIntoMemory = {12};
+  frame.store.messagesLoadedIntoMemory.add(12);
 
   // Sign-out and a sign-in as another user, in the same process.
   h.scenes().gotoScene("login");
   saveSignIn(8);
   openLaunch({{"wasLogin", 1}});
-  EXPECT_TRUE(frame.store.messagesLoadedIntoMemory.empty());
+  EXPECT_TRUE(frame.store.messagesLoadedIntoMemory.partners().empty());
   EXPECT_TRUE(frame.store.globalFileDBPath.ends_with("/8_quorvine_v2.sqlite"))
       << frame.store.globalFileDBPath;
   auto count = [](LocalDatabase& db, const char* sql) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "support/app_harness.h"
 
 namespace qv::app {
@@ -41,6 +43,17 @@ TEST(ElapsedTimeTest, PastAWeekTheEventsOwnDateIsShown) {
   EXPECT_EQ(t.text, "Mar 05, 2026");
   // The date is that of the timestamp itself, whatever the clock difference.
   EXPECT_EQ(formatElapsedTime(kMarchFifthNoon + 10'000'000, kMarchFifthNoon, 9'000'000).text, "Mar 05, 2026");
+}
+
+TEST(ElapsedTimeTest, AnExtremeTimestampIsTakenAtTheNearerEndOfTheCalendar) {
+  // Far in the past: the oldest date there is (1970, or its last day of 1969 west of UTC).
+  ElapsedTime past = formatElapsedTime(kNow, INT64_MIN, 0);
+  EXPECT_TRUE(past.isDate);
+  EXPECT_EQ(past.text, formatElapsedTime(kNow, 0, 0).text);
+  EXPECT_TRUE(past.text.ends_with(", 1970") || past.text == "Dec 31, 1969") << past.text;
+  // Far in the future: newer than now.
+  EXPECT_EQ(formatElapsedTime(kNow, INT64_MAX, 0).text, "1 second");
+  EXPECT_EQ(formatElapsedTime(kNow, 253402300799, -5).text, "1 second");
 }
 
 TEST(ElapsedTimeTest, TheFramesClockAndTimeDifference) {

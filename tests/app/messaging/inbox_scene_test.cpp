@@ -162,16 +162,16 @@ TEST_F(InboxSceneTest, DeletingSlidesTheRowsThenDeletesEverywhereAndRebuildsInPl
   h.settle();
   EXPECT_EQ(memoryCount("SELECT COUNT(*) AS n FROM privateMessagesInbox WHERE userid = 24"), 0);
   EXPECT_EQ(memoryCount("SELECT COUNT(*) AS n FROM privateMessages WHERE userid = 24"), 0);
-  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessages WHERE userid = 24"), 1);
+  // The file with it, before anything (the screen's removal among them) can come between.
+  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessages WHERE userid = 24"), 0);
+  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessagesInbox WHERE userid = 24"), 0);
+  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessages WHERE userid = 25"), 1);
   int sent = h.findRequest("deleteMessageThread");
   ASSERT_GE(sent, 0);
   EXPECT_EQ(h.requestJson(sent)["recipient"], 24);
   EXPECT_FALSE(screen().busy());
   EXPECT_EQ(screen().shownList(), before);  // the old list stays until the new one has scrolled
-  h.advance(50);
-  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessages WHERE userid = 24"), 0);
-  EXPECT_EQ(fileCount("SELECT COUNT(*) AS n FROM privateMessagesInbox WHERE userid = 24"), 0);
-  h.advance(100);
+  h.advance(150);
   ASSERT_NE(screen().shownList(), before);
   EXPECT_EQ(list().rowCount(), 19);
   EXPECT_FLOAT_EQ(list().contentOffset(), -120);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/local_store.h"
 #include "inbox_fixture.h"
 
 namespace qv::app::testing {
@@ -76,15 +77,23 @@ TEST_F(InboxStoreTest, PreviewTextsByTypeAndTheCutAfterSixtyFiveBytes) {
   }
 }
 
-TEST_F(InboxStoreTest, UnreadCountsTheFileOnlyWhileItHasUnreadMessages) {
+TEST_F(InboxStoreTest, UnreadCountsTheFileOnlyWhileItHasUnreadMessagesAndEachMessageOnce) {
+  for (LocalDatabase* db : {&*frame.store.globalDB, &*frame.store.globalFileDB})
+    for (int64_t u : {5, 6})
+      exec(*db, "INSERT INTO privateMessagesInbox (serverid, userid, readStatus) VALUES (" +
+                    std::to_string(900 + u) + ", " + std::to_string(u) + ", 0);");
   unreadMessages(*frame.store.globalDB, 5, 2);
   unreadMessages(*frame.store.globalFileDB, 5, 3, 700);
   unreadMessages(*frame.store.globalDB, 6, 4, 800);
+  // A message of this run already copied to the file: memory counts it, the file does not.
+  unreadMessages(*frame.store.globalFileDB, 5, 1, 500);
   frame.store.fileUnreadCount = 0;
   EXPECT_EQ(inboxUnreadCount(frame, 5), 2);
   frame.store.fileUnreadCount = 3;
   EXPECT_EQ(inboxUnreadCount(frame, 5), 5);
   EXPECT_EQ(inboxUnreadCount(frame, 9), 0);
+  // The row's count and the header badge's agree.
+  EXPECT_EQ(inboxUnreadCount(frame, 5) + inboxUnreadCount(frame, 6), getUnreadCount(frame));
 }
 
 TEST_F(InboxStoreTest, DeletingAConversationAndMarkingAllRead) {

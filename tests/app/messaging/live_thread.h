@@ -22,7 +22,8 @@ inline nlohmann::json userIdOf(test::LiveClient& client, const std::string& name
   return rows.empty() ? nlohmann::json() : rows[0]["userid"];
 }
 
-// Opens the conversation with `partner`, from the settings screen when a conversation shows.
+// Opens the conversation with `partner`, from the settings screen when a conversation shows, and
+// waits until it shows.
 inline MessageThreadScene* openConversation(test::LiveClient& client, const std::string& partner) {
   if (client.currentScreen() == kMessageThreadScene) {
     sceneOpen(client.frame(), kSettingsScene);
@@ -33,7 +34,10 @@ inline MessageThreadScene* openConversation(test::LiveClient& client, const std:
             ConversationParams{userIdOf(client, partner), partner, 1, 0, "0"});
   auto* scene = dynamic_cast<MessageThreadScene*>(client.scenes().find(kMessageThreadScene));
   if (!scene) return nullptr;
-  return test::spinUntil([&] { return client.currentScreen() == kMessageThreadScene; }, test::kServiceWaitMs)
+  // Shown once its slide has ended, as a user would first touch it.
+  return test::spinUntil(
+             [&] { return client.currentScreen() == kMessageThreadScene && !client.scenes().isTransitioning(); },
+             test::kServiceWaitMs)
              ? scene
              : nullptr;
 }

@@ -2,7 +2,8 @@
 // message and a video from her; bob's friend request and message unread): the header with her
 // thumbnail, status dot and name and the badge of bob's two messages over the back area, and the
 // bubbles of both sides scrolled to the list's end, the entry bar below with its placeholder and
-// media buttons; then the keyboard up in text mode with a typed line over the keyboard panel.
+// media buttons; then the keyboard up in text mode with a typed line over the keyboard panel. Bob's
+// friend requests, and a long text's bubble from its top to its bottom.
 #include <gtest/gtest.h>
 
 #include "platform/native/native_ui.h"
@@ -47,6 +48,30 @@ TEST_F(ThreadTest, BobsFriendRequestsFromBothSides) {
   h.advance(1000);
   EXPECT_TRUE(
       test::comparePng(h.app().render(), test::goldenPath("messaging/thread_bob_requests.png"), 2, 0.002));
+}
+
+// A text of 3,000 characters of ordinary words from alice: the bubble's top with the first lines
+// inside it, and its bottom with the last line just above the bubble's lower edge.
+TEST_F(ThreadTest, ALongTextInItsBubbleFromTopToBottom) {
+  f.look.globalTheme = readJsonFile(std::string(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json").value();
+  std::string text;
+  for (int i = 0; text.size() < 3000; ++i) text += "Line of words number " + std::to_string(i) + " goes on here. ";
+  text.resize(3000);
+  poll(json::array({privateMessage(1, kAlice, "Before the long one"), privateMessage(2, kAlice, text),
+                    privateMessage(3, kAlice, "After it", 0, 1)}));
+  open();
+  TableView& list = scene().threadList();
+  int row = 0;
+  while (row < list.rowCount() && scene().threadRows()[static_cast<size_t>(row)].serverid != 2) ++row;
+  ASSERT_LT(row, list.rowCount());
+  list.setContentOffset(-(list.rowTop(row) - 60));
+  h.settle();
+  EXPECT_TRUE(
+      test::comparePng(h.app().render(), test::goldenPath("messaging/thread_long_text_top.png"), 2, 0.002));
+  list.setContentOffset(-(list.rowTop(row) + list.rowHeight(row) - list.viewHeight() + 60));
+  h.settle();
+  EXPECT_TRUE(
+      test::comparePng(h.app().render(), test::goldenPath("messaging/thread_long_text_bottom.png"), 2, 0.002));
 }
 
 }  // namespace

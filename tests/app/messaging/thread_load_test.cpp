@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/frame/message_text_height.h"
+#include "app/messaging/inbox_row_render.h"
+#include "app/messaging/inbox_scene.h"
 #include "thread_fixture.h"
 
 namespace qv::app::testing {
@@ -55,7 +57,6 @@ TEST_F(ThreadTest, EachRowTypeGetsItsHeightAndStoredLocalCodesAreOrdinaryRows) {
 }
 
 TEST_F(ThreadTest, AnEmptyConversationShowsTheSpacerAndTheTextUntilAMessageComes) {
-  f.store.messagesLoadedIntoMemory = {};
   open();
   ASSERT_EQ(scene().threadRows().size(), 1u);
   const ThreadRow& spacer = scene().threadRows()[0];
@@ -106,7 +107,7 @@ TEST_F(ThreadTest, TheHistoryIsCopiedOncePerMemoryDatabaseAndNoMessageShowsTwice
   poll(json::array({privateMessage(3, kAlice, "this run"), privateMessage(4, kAlice, "this run too")}));
   open();
   EXPECT_EQ(shown(), (std::vector<std::string>{"old one", "old two", "this run", "this run too"}));
-  EXPECT_EQ(f.store.messagesLoadedIntoMemory, std::vector<int64_t>{kAlice});
+  EXPECT_EQ(f.store.messagesLoadedIntoMemory.partners(), std::vector<int64_t>{kAlice});
   EXPECT_EQ(count(*f.store.globalDB, "userid = 9"), 0) << "only the partner's history moves";
 
   // Leaving and coming back: nothing is copied again.
@@ -116,13 +117,38 @@ TEST_F(ThreadTest, TheHistoryIsCopiedOncePerMemoryDatabaseAndNoMessageShowsTwice
   EXPECT_EQ(count(*f.store.globalDB, "userid = 8"), 4);
 
   // A sign-in again: a new memory database, the list emptied by the launch; the copy runs again.
-  f.store.globalDB.emplace(Database::openInMemory().value());
+  f.store.useMemoryDatabase(Database::openInMemory().value());
   ASSERT_TRUE(createLocalSchema(f));
   users(json::array({threadUser(kAlice, "alice", "a1")}));
-  f.store.messagesLoadedIntoMemory.clear();
   leave();
   open();
   EXPECT_EQ(shown(), (std::vector<std::string>{"old one", "old two", "this run", "this run too"}));
+}
+
+TEST_F(ThreadTest, AConversationDeletedInTheInboxOpensEmptyAndStaysDeletedInTheFile) {
+  registerScreen<InboxScene>(f);
+  poll(json::array({privateMessage(10, kAlice, "hello"), privateMessage(11, kAlice, "still there?")}));
+  file({privateMessage(5, kAlice, "from an earlier run")});
+  open();
+  ASSERT_EQ(shown().size(), 3u);
+
+  // The inbox deletes alice's conversation: a tap on her row's delete zone, the slide, the swap.
+  leave(InboxScene::kName);
+  auto& inbox = *dynamic_cast<InboxScene*>(h.scenes().find(InboxScene::kName));
+  ASSERT_EQ(inbox.rows().size(), 1u);
+  GroupPtr row = inbox.shownList()->rowGroup(0);
+  ASSERT_NE(row, nullptr);
+  Bounds zone = findByName(*row, kInboxRowDeleteZone)->contentBounds();
+  h.app().tap((zone.xMin + zone.xMax) / 2, (zone.yMin + zone.yMax) / 2);
+  h.advance(150);
+  h.settle();
+  ASSERT_FALSE(inbox.busy());
+  EXPECT_EQ(count(*f.store.globalFileDB, "userid = 8"), 0) << "the file at once, with the memory";
+
+  // Her conversation again: loaded afresh, with nothing in it.
+  open();
+  EXPECT_TRUE(shown().empty());
+  EXPECT_TRUE(scene().emptyText().isVisible());
 }
 
 TEST_F(ThreadTest, OpeningMarksThePartnersRowsReadInBothDatabasesAndTellsTheService) {

@@ -90,6 +90,26 @@ TEST_F(ThreadMediaTest, AnUncachedClipDownloadsPlaysCountingAndEndsAsAnAudioMess
   EXPECT_FALSE(rowPlayState(scene().threadList().rowRecord(row)).active);
 }
 
+TEST_F(ThreadMediaTest, ARowDrawnAgainBetweenTicksShowsTheTimeTheTickShows) {
+  std::ofstream(h.cachesPath("aud1.mp3")) << "ID3 clip";
+  const int row = rowOf(10);
+  tapBubble(row);
+  // Each step: the time passed since the last one, and the progress the tick or the redraw shows.
+  const std::pair<int64_t, const char*> steps[] = {{0, "(0:00/0:12)"},   {500, "(0:00/0:12)"},
+                                                   {500, "(0:01/0:12)"}, {999, "(0:01/0:12)"},
+                                                   {1, "(0:02/0:12)"},   {700, "(0:02/0:12)"}};
+  int64_t at = 0;
+  for (const auto& [ms, expected] : steps) {
+    at += ms;
+    SCOPED_TRACE(at);
+    h.advance(ms);
+    EXPECT_EQ(text(row, kThreadAudioProgress), expected) << "as the tick left it";
+    scene().threadList().reloadData();
+    EXPECT_EQ(text(row, kThreadAudioProgress), expected) << "drawn again";
+    EXPECT_EQ(text(row, kThreadAudioTitle), "Playing Audio");
+  }
+}
+
 TEST_F(ThreadMediaTest, AClipTheServiceDoesNotHaveShowsAudioErrorAndATapTriesAgain) {
   const int row = rowOf(10);
   tapBubble(row);

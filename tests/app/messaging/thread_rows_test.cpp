@@ -60,7 +60,8 @@ class ThreadRowsTest : public ThreadTest {
 TEST_F(ThreadRowsTest, EachPartOfEachRowDoesWhatItsTapIsFor) {
   poll(json::array({privateMessage(10, kAlice, "hello"), privateMessage(11, kAlice, "p1", 1),
                     privateMessage(12, kAlice, "p2", 1, 1), privateMessage(13, kAlice, "c1", 3, 0, 12),
-                    privateMessage(14, kAlice, "v1", 4, 0, 4), privateMessage(15, kAlice, "mine", 0, 1)}));
+                    privateMessage(14, kAlice, "v1", 4, 0, 4), privateMessage(15, kAlice, "mine", 0, 1),
+                    privateMessage(16, kAlice, "v2", 4, 1, 4)}));
   open();
   std::vector<std::string> seen;
   MessageThreadSeams& s = scene().seams();
@@ -82,8 +83,10 @@ TEST_F(ThreadRowsTest, EachPartOfEachRowDoesWhatItsTapIsFor) {
       {11, "picture", "fullScreenImage", {{"imageid", "p1"}, {"ownerUsername", "alice"}}, nullptr},
       {12, "picture", "fullScreenImage", {{"imageid", "p2"}, {"ownerUsername", "tester"}}, nullptr},
       {11, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
-      {12, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
+      // The report names the owner the viewer shows: the sender, the user on own media.
+      {12, kThreadReportButton, nullptr, nullptr, nullptr, "tester"},
       {14, kThreadReportButton, nullptr, nullptr, nullptr, "alice"},
+      {16, kThreadReportButton, nullptr, nullptr, nullptr, "tester"},
       {13, kThreadBubble, nullptr, nullptr, "play audio"},
       {14, "picture", nullptr, nullptr, "play video"},
   };
@@ -129,6 +132,48 @@ TEST_F(ThreadRowsTest, EachPartOfEachRowDoesWhatItsTapIsFor) {
   EXPECT_EQ(h.currentScreen(), "messageThread");
 }
 
+// Words of ordinary length, `n` characters in all.
+std::string words(size_t n) {
+  std::string out;
+  for (size_t i = 0; out.size() < n; ++i) out += (i % 7 == 0 ? "conversation " : "and ");
+  out.resize(n);
+  return out;
+}
+
+TEST_F(ThreadRowsTest, ATextBubbleHoldsItsWholeTextTopLineFirstAtEveryLength) {
+  struct Case {
+    int64_t serverid;
+    std::string text;
+  };
+  const std::vector<Case> cases = {{10, "k"},
+                                   {11, words(3000)},
+                                   {12, words(10000)},
+                                   {13, std::string(3000, 'w')},
+                                   {14, std::string(10000, 'w')},
+                                   {15, words(3000)}};
+  json messages = json::array();
+  for (const Case& c : cases) messages.push_back(privateMessage(c.serverid, kAlice, c.text, 0, c.serverid == 15));
+  poll(messages);
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.serverid) + ": " + std::to_string(c.text.size()) + " characters");
+    const int row = rowOf(c.serverid);
+    DisplayObject* bubble = part(row, kThreadBubble);
+    auto* text = dynamic_cast<Text*>(part(row, "messageText"));
+    ASSERT_TRUE(bubble && text);
+    EXPECT_EQ(text->text(), c.text);
+    const Bounds b = bubble->contentBounds(), t = text->contentBounds();
+    EXPECT_GE(t.yMin, b.yMin) << "the first line is inside the bubble's top";
+    EXPECT_LE(t.yMin, b.yMin + 9) << "the first line starts at the bubble's top";
+    EXPECT_LE(t.yMax, b.yMax) << "the last line is inside the bubble's bottom";
+    EXPECT_GE(t.yMax, b.yMax - 9) << "no empty space under the last line";
+    EXPECT_GE(t.xMin, b.xMin);
+    EXPECT_LE(t.xMax, b.xMax);
+    const float top = scene().threadList().rowGroup(row)->contentBounds().yMin;
+    EXPECT_GE(b.yMin, top) << "the bubble stays in its row";
+  }
+}
+
 TEST_F(ThreadRowsTest, AnAdRowOpensItsPage) {
   std::vector<std::string> seen;
   f.hooks.displayAd = [] { return DisplayAdResult{1, "ad1.png", 50}; };
@@ -172,7 +217,6 @@ TEST_F(ThreadRowsTest, FriendRequestsAreAnsweredOnBothSidesStoredAndRedrawn) {
     ++serverid;
     poll(json::array({privateMessage(serverid, kBob, "Friend Request", 2, c.userIsSender)}));
     file({privateMessage(serverid, kBob, "Friend Request", 2, c.userIsSender)});
-    f.store.messagesLoadedIntoMemory.clear();
     open(kAlice, "alice");
     open(kBob, "bob");
     const int row = rowOf(serverid);

@@ -161,7 +161,6 @@ TEST_F(ThreadAdTest, AnAdWhosePictureIsNotUsableAddsNoRowAndTheCounterGoesOn) {
     EXPECT_GE(f.ads.privateMessagesAdCounter, 2);
   }
   // A loaded conversation's rows do not count; the opening does.
-  f.store.messagesLoadedIntoMemory.clear();
   adFile = "ad1.png";
   f.ads.privateMessagesAdCounter = 1;
   open(kBob, "bob");

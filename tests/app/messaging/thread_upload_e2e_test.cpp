@@ -63,11 +63,14 @@ TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCaro
 
   const std::string before = newestUpload(service).first;
   ChatroomUploader& uploader = thread->composer().media().media().uploader();
+  const size_t rowsBefore = thread->threadRows().size();
   ASSERT_TRUE(demo.tap(thread->view(), "uploadNewImageButtonBackground"));
-  ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
-      << "the picture was chosen and sent";
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
-      << "the upload was answered";
+  EXPECT_EQ(demo.host().scriptedChooser().asked(), 1) << "the picture button asked for a picture";
+  // On loopback a small upload can go out and be answered between two looks at the uploader, so
+  // the wait is for its outcome: the uploader idle again and the picture's echo row appended.
+  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy() && thread->threadRows().size() > rowsBefore; },
+                              test::kServiceWaitMs))
+      << "the picture was chosen, sent and answered";
   EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
   const auto newest = newestUpload(service);
   const std::string id = newest.first;

@@ -365,6 +365,32 @@ TEST_F(TableViewTest, RedrawAllRunsTheRenderCallbackForEveryDrawnRow) {
   EXPECT_EQ(table->rowRecord(0)["draws"], 2);
 }
 
+TEST_F(TableViewTest, TheSeparatorLineLiesOverTheRowsOwnDrawing) {
+  build(0);
+  // Rows whose drawing covers them whole, as an opaque background does.
+  TableViewOptions o;
+  o.width = 320;
+  o.height = 200;
+  o.onRowRender = [](const TableRowRenderEvent& e) {
+    auto cover = Rect::make(0, 0, e.width, e.height);
+    cover->setFillColor(rgb(250, 250, 250));
+    e.row.insert(cover);
+  };
+  auto covered = TableView::make(loop, o);
+  stage.scenesLayer()->insert(covered);
+  covered->insertRow(TableRowOptions{.height = 60, .lineColor = rgb(220, 220, 220)});
+  covered->insertRow(TableRowOptions{.height = 60, .lineColor = std::nullopt});
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "drawn again" : "first drawing");
+    auto row = covered->rowGroup(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->children().back()->kind(), ObjectKind::Line) << "the line is drawn last";
+    EXPECT_EQ(static_cast<const Line&>(*row->children().back()).color(), rgb(220, 220, 220));
+    EXPECT_NE(covered->rowGroup(1)->children().back()->kind(), ObjectKind::Line) << "a row without a line";
+    covered->reloadData();
+  }
+}
+
 TEST_F(TableViewTest, RowsAreClippedToTheView) {
   build(20);
   table->setContentOffset(-20);  // row 0 is half above the view
