@@ -136,6 +136,10 @@ class ScriptedCamera final : public Camera {
     videos_.push(VideoCapture{false, location, (ms + 500) / 1000, ms});
   }
   void pushVideoCancel() { videos_.push(VideoCapture{}); }
+  // The next video is the camera's own file at `path`, removed once the capture is let go of.
+  void pushOwnVideo(const std::string& path, int64_t seconds) {
+    videos_.push(VideoCapture{false, fileLocation(path), seconds, 0, std::make_shared<CaptureFile>(path)});
+  }
   // The next video fails with `reason`.
   void pushVideoFailure(const std::string& reason) {
     VideoCapture c;
