@@ -64,10 +64,11 @@ TEST(ChatroomUploadEndToEndTest, EachPictureGoesUpAndItsMessageReachesTheRoom) {
     SCOPED_TRACE("picture " + std::to_string(i + 1));
     const std::string before = newestUpload(f);
     demoRoom->media().takePicture();
-    ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
-        << "the picture was taken and sent";
-    ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
-        << "the upload was answered";
+    // A small upload on loopback may start and end between two looks: what counts is that a new
+    // upload is in the library and the uploader is free again.
+    ASSERT_TRUE(test::spinUntil([&] { return newestUpload(f) != before && !uploader.busy(); },
+                                test::kServiceWaitMs))
+        << "the picture was taken, sent and answered";
     EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
     const std::string id = newestUpload(f);
     ASSERT_NE(id, before) << "the library holds the new upload";

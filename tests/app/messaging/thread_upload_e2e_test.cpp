@@ -67,10 +67,11 @@ TEST(ThreadUploadEndToEndTest, EachPictureTakenInAlicesConversationIsHersAndNotC
 
     const std::string before = newestUpload(service).first;
     ASSERT_TRUE(demo.tap(thread->view(), "uploadNewImageButtonBackground"));
-    ASSERT_TRUE(test::spinUntil([&] { return uploader.busy(); }, test::kServiceWaitMs))
-        << "the picture was chosen and sent";
-    ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy(); }, test::kServiceWaitMs))
-        << "the upload was answered";
+    // A small upload on loopback may start and end between two looks: what counts is that a new
+    // upload is stored and the uploader is free again.
+    ASSERT_TRUE(test::spinUntil([&] { return newestUpload(service).first != before && !uploader.busy(); },
+                                test::kServiceWaitMs))
+        << "the picture was chosen, sent and answered";
     EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
     const auto newest = newestUpload(service);
     const std::string id = newest.first;
