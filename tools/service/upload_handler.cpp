@@ -3,10 +3,10 @@
 #include <QByteArray>
 
 #include "service/credentials.h"
-#include "service/video_frames.h"
 #include "service/handlers.h"
 #include "service/images.h"
 #include "service/refusal.h"
+#include "service/video_frames.h"
 
 namespace qv::service::handlers {
 

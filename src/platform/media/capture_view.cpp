@@ -96,7 +96,8 @@ void CaptureView::showFrame(QImage frame) {
   const float scale = std::min(area_.width() / static_cast<float>(frame.width()),
                                area_.height() / static_cast<float>(frame.height()));
   picture_->setPicture(imageDataFrom(std::move(frame)));
-  picture_->setSize(static_cast<float>(latest_.width()) * scale, static_cast<float>(latest_.height()) * scale);
+  picture_->setSize(static_cast<float>(latest_.width()) * scale,
+                    static_cast<float>(latest_.height()) * scale);
   picture_->setReferencePoint(Anchor::Center);
   picture_->setPosition(area_.xMin + area_.width() / 2, area_.yMin + area_.height() / 2);
   picture_->setVisible(true);

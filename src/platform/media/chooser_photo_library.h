@@ -1,12 +1,12 @@
 #pragma once
 // The desktop's photo library: a file chooser of pictures; the chosen picture is decoded and
 // written as JPEG into the named file. Also the camera's still-picture fallback.
+#include <optional>
+#include <string>
+
 #include "platform/media/file_chooser.h"
 #include "platform/media/photo_library.h"
 #include "platform/system/result.h"
-
-#include <optional>
-#include <string>
 
 namespace qv {
 

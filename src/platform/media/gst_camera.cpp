@@ -91,7 +91,8 @@ std::string failureText(const char* what, const std::string& detail) {
 }
 }  // namespace
 
-GstCamera::GstCamera(FileChooser& chooser, Options options) : chooser_(chooser), options_(std::move(options)) {}
+GstCamera::GstCamera(FileChooser& chooser, Options options)
+    : chooser_(chooser), options_(std::move(options)) {}
 
 GstCamera::~GstCamera() {
   *alive_ = false;
@@ -182,9 +183,9 @@ Handle GstCamera::takePicture(const std::string& path, std::function<void(const 
     job->pipe = std::move(*pipe);
     job->slot = attachPreview(*job->pipe);
     job->slot->show = [this, id](QImage f) { frameArrived(id, std::move(f)); };
-    job->view = std::make_unique<CaptureView>(*options_.view, options_.statusBarHeight, CaptureView::Mode::Picture,
-                                              CaptureView::Actions{[this, id] { shutter(id); },
-                                                                   [this, id] { cancel(id); }});
+    job->view = std::make_unique<CaptureView>(
+        *options_.view, options_.statusBarHeight, CaptureView::Mode::Picture,
+        CaptureView::Actions{[this, id] { shutter(id); }, [this, id] { cancel(id); }});
   } else {
     // Unseen: the first frame, through a file of its own put in the picture's place when whole.
     Result<std::string> temp = files::makeTemporaryBeside(path);
@@ -270,9 +271,9 @@ Handle GstCamera::recordVideo(int maxSeconds, VideoQuality quality,
   job->slot = attachPreview(*job->pipe);
   job->slot->show = [this, id](QImage frame) { frameArrived(id, std::move(frame)); };
   if (options_.view)
-    job->view = std::make_unique<CaptureView>(*options_.view, options_.statusBarHeight, CaptureView::Mode::Video,
-                                              CaptureView::Actions{[this, id] { shutter(id); },
-                                                                   [this, id] { cancel(id); }});
+    job->view = std::make_unique<CaptureView>(
+        *options_.view, options_.statusBarHeight, CaptureView::Mode::Video,
+        CaptureView::Actions{[this, id] { shutter(id); }, [this, id] { cancel(id); }});
   job->pipe->setListener([this, id](GstPipeline::Event e, const std::string& detail) {
     if (e == GstPipeline::Event::Ended || e == GstPipeline::Event::Failed)
       recordingEnded(id, e == GstPipeline::Event::Ended, detail);
@@ -349,7 +350,8 @@ void GstCamera::recordingEnded(uint64_t id, bool ok, const std::string& detail) 
   if (info.ok) {
     c = VideoCapture{false, fileLocation(file->path()), wholeSeconds(info.durationMs), info.durationMs, file};
   } else {
-    c.failure = ok ? "The recording could not be read back." : failureText("The camera could not record", detail);
+    c.failure =
+        ok ? "The recording could not be read back." : failureText("The camera could not record", detail);
   }
   file.reset();  // a failed recording's file goes now
   fn(c);

@@ -14,8 +14,8 @@
 #include "app/frame/frame.h"
 #include "platform/media/camera.h"
 #include "platform/native/alert.h"
-#include "platform/system/files.h"
 #include "platform/system/console.h"
+#include "platform/system/files.h"
 #include "support/app_harness.h"
 #include "support/harness.h"
 
@@ -219,7 +219,8 @@ TEST(ChatroomUploader, AFailedCaptureIsToldAndUploadsNothing) {
   f.capture->takePicture();
   f.h.advance(10);
   ASSERT_EQ(f.h.native().alertCount(), 1u);
-  EXPECT_EQ(f.alert().rfind("Camera Error: cannot open " + f.h.documentsPath("missing.jpg"), 0), 0u) << f.alert();
+  EXPECT_EQ(f.alert().rfind("Camera Error: cannot open " + f.h.documentsPath("missing.jpg"), 0), 0u)
+      << f.alert();
   f.h.media().camera.pushVideoFailure("The camera could not record: no such device");
   f.capture->recordVideo();
   f.h.advance(10);

@@ -262,7 +262,8 @@ TEST_F(UploadSheetsTest, AFailedCaptureOrPickIsToldAndLeavesTheSheetAsItWas) {
       {"takeImage", [&](auto& m) { m.camera.pushPicture(missing); }, "Camera Error: cannot open " + missing},
       {"recordVideo", [](auto& m) { m.camera.pushVideoFailure("The camera could not record."); },
        "Camera Error: The camera could not record."},
-      {"uploadImage", [&](auto& m) { m.photos.pushPicture(missing); }, "Photo Library Error: cannot open " + missing},
+      {"uploadImage", [&](auto& m) { m.photos.pushPicture(missing); },
+       "Photo Library Error: cannot open " + missing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -290,8 +291,8 @@ TEST_F(UploadSheetsTest, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(formPart(h.http().request(sent[0]).body, "fileData"), "VIDEODATA");
   EXPECT_TRUE(files::exists(capture));
-  ASSERT_TRUE(h.http().respond(sent[0], 200,
-                               R"({"status":1,"serverid":40,"uploadID":"v40","privacyType":1,"uploadType":3})"));
+  ASSERT_TRUE(h.http().respond(
+      sent[0], 200, R"({"status":1,"serverid":40,"uploadID":"v40","privacyType":1,"uploadType":3})"));
   EXPECT_FALSE(files::exists(capture));
 }
 

@@ -2,7 +2,6 @@
 // headless host's tree, the test pattern camera captures, and the file chooser's scripted answers
 // stand in for the person choosing.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <QImage>
@@ -151,11 +150,10 @@ TEST(GstCameraTest, TheTestCameraTakesAJpegAndAVideoNoLongerThanTheMaximum) {
 TEST(GstCameraTest, TheCameraViewRecordsUntilStopAndTakesAPictureOnTake) {
   test::HeadlessApp app;
   test::TempDir dir;
-  GstCamera camera(app.host().fileChooser(),
-                   {.testSource = true,
-                    .captureDir = dir.file("captures"),
-                    .view = &app.stage(),
-                    .statusBarHeight = app.contentArea().statusBarHeight});
+  GstCamera camera(app.host().fileChooser(), {.testSource = true,
+                                              .captureDir = dir.file("captures"),
+                                              .view = &app.stage(),
+                                              .statusBarHeight = app.contentArea().statusBarHeight});
   std::vector<VideoCapture> videos;
   Handle v = camera.recordVideo(300, VideoQuality::Low, [&](const VideoCapture& c) { videos.push_back(c); });
   ASSERT_NE(app.find(CaptureView::kName), nullptr);
@@ -173,7 +171,8 @@ TEST(GstCameraTest, TheCameraViewRecordsUntilStopAndTakesAPictureOnTake) {
 
   // Cancel, then Back: each cancels its recording and leaves no file.
   for (const char* how : {"Cancel", "back"}) {
-    Handle c = camera.recordVideo(300, VideoQuality::Low, [&](const VideoCapture& c) { videos.push_back(c); });
+    Handle c =
+        camera.recordVideo(300, VideoQuality::Low, [&](const VideoCapture& c) { videos.push_back(c); });
     ASSERT_TRUE(waitFor([&] { return app.findText("0:01") != nullptr; }, 8000)) << how;
     if (std::string(how) == "back")
       EXPECT_TRUE(app.pressKey("back"));
@@ -191,7 +190,8 @@ TEST(GstCameraTest, TheCameraViewRecordsUntilStopAndTakesAPictureOnTake) {
   std::vector<PictureResult> pictures;
   for (int i = 0; i < 2; ++i) {
     Handle p = camera.takePicture(picture, [&](const PictureResult& r) { pictures.push_back(r); });
-    ASSERT_TRUE(waitFor([&] { return app.find("cameraPicture") && app.find("cameraPicture")->isVisible(); }, 5000));
+    ASSERT_TRUE(
+        waitFor([&] { return app.find("cameraPicture") && app.find("cameraPicture")->isVisible(); }, 5000));
     ASSERT_TRUE(app.tapOn("Take"));
     ASSERT_EQ(pictures.size(), size_t(i + 1));
     EXPECT_TRUE(pictures.back().taken);
@@ -235,7 +235,8 @@ TEST(GstCameraTest, WithoutACameraAChosenFileStandsInForTheCapture) {
 
   std::vector<bool> taken;
   chooser.pushFile(dir.file("chosen.png"));
-  Handle p = camera.takePicture(dir.file("newUploadImage.jpg"), [&](const PictureResult& r) { taken.push_back(r.taken); });
+  Handle p = camera.takePicture(dir.file("newUploadImage.jpg"),
+                                [&](const PictureResult& r) { taken.push_back(r.taken); });
   app.settle();
   EXPECT_EQ(chooser.lastKind(), FileKind::Picture);
   EXPECT_EQ(taken, std::vector<bool>{true});
@@ -255,7 +256,9 @@ TEST(ChooserPhotoLibraryTest, APickIsWrittenAsJpegAndOnlyAFileChosenInThisPickCo
   const std::string target = dir.file("newUploadImage.jpg");
 
   std::vector<bool> picks;
-  auto pick = [&] { return photos.pickPicture(target, [&](const PictureResult& r) { picks.push_back(r.taken); }); };
+  auto pick = [&] {
+    return photos.pickPicture(target, [&](const PictureResult& r) { picks.push_back(r.taken); });
+  };
   chooser.pushFile(dir.file("photo.png"));
   Handle a = pick();
   EXPECT_TRUE(picks.empty());  // answered on a later turn
