@@ -3,6 +3,7 @@
 //
 //   quorvine [--service URL] [--device-profile android|ios|simulator] [...settings flags]
 //            [--headless] [--snapshot FILE --after MS]
+//   quorvine --help
 //
 // With --snapshot the screen is written to FILE as a PNG after MS milliseconds and the program
 // exits (0 when the picture was written).
@@ -10,13 +11,15 @@
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "app/runtime.h"
 #include "app/frame/startup.h"
+#include "app/runtime.h"
 #include "app/signin/developer_screen.h"
 #include "platform/host/host_core.h"
 #include "platform/system/console.h"
@@ -65,7 +68,29 @@ std::optional<std::string> readFlags(const std::vector<std::string>& args, Progr
   return std::nullopt;
 }
 
+// --help, -h: the usage on standard output, before anything else is read.
+bool asksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return true;
+  return false;
+}
+
+void printUsage() {
+  std::cout << "usage: quorvine [flags]\n"
+               "The chat client. Each setting may also come from the settings file (its key) or the\n"
+               "environment (the name in brackets); a flag wins over both.\n"
+            << qv::settingsUsage()
+            << "  --headless                  run without a window (Qt's offscreen platform)\n"
+               "  --snapshot FILE             write the screen to FILE as a PNG, then exit\n"
+               "  --after MS                  with --snapshot: after MS milliseconds (0)\n"
+               "  --help                      print this text and exit\n";
+}
+
 int run(int argc, char** argv) {
+  if (asksForHelp(argc, argv)) {
+    printUsage();
+    return 0;
+  }
   auto settings = qv::loadSettings(argc, argv);
   if (!settings) {
     qv::consoleLine("quorvine: " + settings.error().message);

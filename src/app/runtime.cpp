@@ -25,7 +25,7 @@ Runtime::Runtime(Host& host, const Settings& settings, Directories& dirs, Option
   credentials_->tighten();
   sound_ = std::make_unique<QtSoundPlayer>();
   sound_->setOutputEnabled(options.soundOutput);
-  media_ = std::make_unique<DesktopMedia>(host, settings, dirs.pathFor("captures", BaseDir::Temporary));
+  media_ = std::make_unique<DesktopMedia>(host, settings, dirs.pathFor("captures", BaseDir::Caches));
   platform_.reset(new Platform{host, host.loop(), host.stage(), *transitions_, *scenes_, *native_, *http_,
                                settings, *device_, *credentials_, dirs, notifications_, *sound_,
                                host.vibrator(), host.webViews(), console, media_->clips(), media_->video(),

@@ -167,15 +167,18 @@ void ScriptedRecorders::breakOff(size_t i, const std::string& reason) {
 // ---- camera and photo library
 
 namespace {
-// Copies a scripted picture into the file the app named; false when there is none to copy.
-bool copyPicture(const std::optional<std::string>& source, const std::string& target) {
-  if (!source) return false;
+// Copies a scripted picture into the file the app named: cancelled without one, failed with the
+// reason when it cannot be read or written.
+PictureResult copyPicture(const std::optional<std::string>& source, const std::string& target) {
+  if (!source) return PictureResult::cancelled();
   auto bytes = files::read(*source);
-  return bytes && files::write(target, *bytes).ok();
+  if (!bytes) return PictureResult::failed(bytes.error().message);
+  Status written = files::write(target, *bytes);
+  return written ? PictureResult::ok() : PictureResult::failed(written.error().message);
 }
 }  // namespace
 
-Handle ScriptedCamera::takePicture(const std::string& path, std::function<void(bool)> onDone) {
+Handle ScriptedCamera::takePicture(const std::string& path, std::function<void(const PictureResult&)> onDone) {
   requests_.push_back(Request{false, path});
   return pictures_.request(
       [path, fn = std::move(onDone)](std::optional<std::string> source) { fn(copyPicture(source, path)); },
@@ -188,7 +191,8 @@ Handle ScriptedCamera::recordVideo(int maxSeconds, VideoQuality quality,
   return videos_.request([fn = std::move(onDone)](VideoCapture c) { fn(c); }, VideoCapture{});
 }
 
-Handle ScriptedPhotoLibrary::pickPicture(const std::string& path, std::function<void(bool)> onDone) {
+Handle ScriptedPhotoLibrary::pickPicture(const std::string& path,
+                                          std::function<void(const PictureResult&)> onDone) {
   requests_.push_back(path);
   return picks_.request(
       [path, fn = std::move(onDone)](std::optional<std::string> source) { fn(copyPicture(source, path)); },

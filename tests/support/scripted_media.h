@@ -123,7 +123,8 @@ class ScriptedCamera final : public Camera {
   };
   explicit ScriptedCamera(EventLoop& loop) : pictures_(loop), videos_(loop) {}
   void setHasCamera(bool on) { has_ = on; }
-  // The next picture: a copy of `sourceFile` (a missing source fails the capture); or cancelled.
+  // The next picture: a copy of `sourceFile` (a missing source fails the capture with the reason);
+  // or cancelled.
   void pushPicture(const std::string& sourceFile) { pictures_.push(sourceFile); }
   void pushPictureCancel() { pictures_.push(std::nullopt); }
   // The next video: a location and its duration; or cancelled.
@@ -135,11 +136,21 @@ class ScriptedCamera final : public Camera {
     videos_.push(VideoCapture{false, location, (ms + 500) / 1000, ms});
   }
   void pushVideoCancel() { videos_.push(VideoCapture{}); }
+  // The next video is the camera's own file at `path`, removed once the capture is let go of.
+  void pushOwnVideo(const std::string& path, int64_t seconds) {
+    videos_.push(VideoCapture{false, fileLocation(path), seconds, 0, std::make_shared<CaptureFile>(path)});
+  }
+  // The next video fails with `reason`.
+  void pushVideoFailure(const std::string& reason) {
+    VideoCapture c;
+    c.failure = reason;
+    videos_.push(c);
+  }
   const std::vector<Request>& requests() const { return requests_; }
   bool waiting() const { return pictures_.waiting() || videos_.waiting(); }
 
   bool hasCamera() const override { return has_; }
-  Handle takePicture(const std::string& path, std::function<void(bool)> onDone) override;
+  Handle takePicture(const std::string& path, std::function<void(const PictureResult&)> onDone) override;
   Handle recordVideo(int maxSeconds, VideoQuality quality,
                      std::function<void(const VideoCapture&)> onDone) override;
 
@@ -154,7 +165,8 @@ class ScriptedPhotoLibrary final : public PhotoLibrary {
  public:
   explicit ScriptedPhotoLibrary(EventLoop& loop) : picks_(loop) {}
   void setHasPhotoLibrary(bool on) { has_ = on; }
-  // The next pick: a copy of `sourceFile` into the named file, or cancelled.
+  // The next pick: a copy of `sourceFile` into the named file (a missing source fails the pick),
+  // or cancelled.
   void pushPicture(const std::string& sourceFile) { picks_.push(sourceFile); }
   void pushCancel() { picks_.push(std::nullopt); }
   // The named file of every pick asked for.
@@ -162,7 +174,7 @@ class ScriptedPhotoLibrary final : public PhotoLibrary {
   bool waiting() const { return picks_.waiting(); }
 
   bool hasPhotoLibrary() const override { return has_; }
-  Handle pickPicture(const std::string& path, std::function<void(bool)> onDone) override;
+  Handle pickPicture(const std::string& path, std::function<void(const PictureResult&)> onDone) override;
 
  private:
   bool has_ = true;

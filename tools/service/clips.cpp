@@ -52,6 +52,31 @@ QStringList pipeline(ClipKind kind, int variant, const QString& file) {
 }
 }  // namespace
 
+std::string videoFrame(const std::string& video) {
+  QTemporaryDir dir;
+  if (!dir.isValid() || video.empty()) return {};
+  QFile in(dir.filePath("video"));
+  if (!in.open(QIODevice::WriteOnly) ||
+      in.write(video.data(), static_cast<qint64>(video.size())) != static_cast<qint64>(video.size()))
+    return {};
+  in.close();
+  // The file names are single arguments of their own: nothing in them is read as pipeline text.
+  QProcess gst;
+  gst.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  gst.setStandardErrorFile(QProcess::nullDevice());
+  gst.start("gst-launch-1.0", QStringList{"-q", "filesrc", "location=" + in.fileName(), "!", "decodebin", "!",
+                                          "videoconvert", "!", "jpegenc", "snapshot=true", "!", "filesink",
+                                          "location=" + dir.filePath("frame.jpg")});
+  if (!gst.waitForFinished(kTimeoutMs) || gst.exitStatus() != QProcess::NormalExit || gst.exitCode() != 0) {
+    gst.kill();
+    gst.waitForFinished();
+    return {};
+  }
+  QFile frame(dir.filePath("frame.jpg"));
+  if (!frame.open(QIODevice::ReadOnly)) return {};
+  return frame.readAll().toStdString();
+}
+
 Clip makeClip(ClipKind kind, int variant) {
   Clip clip;
   clip.mime = kind == ClipKind::Mp3 ? "audio/mpeg" : kind == ClipKind::AmrNb ? "audio/3gpp" : "video/mp4";

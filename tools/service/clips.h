@@ -23,4 +23,8 @@ struct Clip {
 // GStreamer or one of its encoders is missing.
 Clip makeClip(ClipKind kind, int variant);
 
+// The first frame of a video as JPEG, decoded by GStreamer from the video's bytes (any container
+// and codec it knows): the picture its thumbnails are made from. Empty when no frame can be had.
+std::string videoFrame(const std::string& video);
+
 }  // namespace qv::service

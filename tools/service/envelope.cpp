@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include "platform/system/json.h"
+
 namespace qv::service {
 
 namespace {
@@ -18,9 +20,18 @@ std::variant<nlohmann::json, EnvelopeError> decodeEnvelope(std::string_view body
                                      QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
   if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
     return EnvelopeError{"The request could not be decoded."};
+  // No deeper nesting than the client itself accepts: the parse stops at the first level beyond.
+  bool tooDeep = false;
+  nlohmann::json::parser_callback_t depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                            nlohmann::json&) {
+    using Event = nlohmann::json::parse_event_t;
+    if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth)
+      tooDeep = true;
+    return !tooDeep;
+  };
   nlohmann::json request =
-      nlohmann::json::parse(decoded.decoded.begin(), decoded.decoded.end(), nullptr, false);
-  if (request.is_discarded() || !request.is_object())
+      nlohmann::json::parse(decoded.decoded.begin(), decoded.decoded.end(), depthGuard, false);
+  if (tooDeep || request.is_discarded() || !request.is_object())
     return EnvelopeError{"The request does not hold a JSON object."};
   return request;
 }

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const ServiceOptions& options = std::get<ServiceOptions>(parsed);
+  if (options.help) {
+    std::cout << kServiceUsage;
+    return 0;
+  }
 
   // Signals are taken by one thread with sigwait, so they are blocked before any other thread exists.
   sigset_t stopSignals;

@@ -59,6 +59,8 @@ json sendPrivateMessage(Context& ctx) {
 }
 
 json markThreadRead(Context& ctx) {
+  // The conversation with oneself holds nothing sent by another: nothing to mark, no refusal.
+  if (ctx.fields.integer("recipient") == ctx.user) return json::object();
   int64_t partner = otherUserField(ctx, "recipient");
   ctx.db.run("UPDATE private_messages SET read = 1 WHERE sender = ?1 AND recipient = ?2 AND read = 0",
              partner, ctx.user);

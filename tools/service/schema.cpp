@@ -101,6 +101,11 @@ bool createSchema(Database& db) {
       up_to INTEGER NOT NULL,
       PRIMARY KEY (user_id, other_id));
 
+    -- The first frame of each video (JPEG), which its thumbnails are made from.
+    CREATE TABLE IF NOT EXISTS video_frames (
+      media_id INTEGER PRIMARY KEY REFERENCES media(id) ON DELETE CASCADE,
+      jpeg BLOB NOT NULL);
+
     -- Ads registered by the client after the ad network answered it, and their views and clicks.
     CREATE TABLE IF NOT EXISTS ads (
       id INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -8,6 +8,7 @@
 #include "service/handlers.h"
 #include "service/images.h"
 #include "service/presence.h"
+#include "service/video_frames.h"
 
 namespace qv::service {
 
@@ -75,6 +76,7 @@ StoredClip insertClip(Database& db, int64_t owner, int64_t privacy, ClipKind kin
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
       accessId, owner, privacy, kind == ClipKind::Mp4 ? 3 : 2, clip.seconds, clip.mime, Blob{clip.bytes},
       created);
+  if (kind == ClipKind::Mp4) storeVideoFrame(db, db.lastInsertId(), clip.bytes);
   return {accessId, clip.seconds};
 }
 }  // namespace

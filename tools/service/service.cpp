@@ -13,6 +13,7 @@
 #include "service/media_access.h"
 #include "service/presence.h"
 #include "service/refusal.h"
+#include "service/video_frames.h"
 
 namespace qv::service {
 
@@ -294,16 +295,23 @@ HttpAnswer Service::media(const Query& query, bool signInScreen) {
       transaction.commit();
       return plainAnswer(404, "no such media");
     }
-    Statement stored = db_.query("SELECT data, mime FROM media WHERE id = ?1", info->id);
-    stored.step();
-    std::string data = stored.blob(0);
-    std::string mime = stored.text(1);
-    stored.reset();
+    auto imagetype = query.find("imagetype");
+    const bool file = !signInScreen && imagetype == query.end();
+    std::string data, mime;
+    if (file || info->type == 1) {
+      Statement stored = db_.query("SELECT data, mime FROM media WHERE id = ?1", info->id);
+      stored.step();
+      data = stored.blob(0);
+      mime = stored.text(1);
+    } else if (info->type == 3) {
+      // A video's image kinds are made from its first frame.
+      data = videoFrameOf(db_, info->id).value_or(std::string());
+    }
     transaction.commit();
 
-    auto imagetype = query.find("imagetype");
-    if (!signInScreen && imagetype == query.end()) return {200, mime, std::move(data)};
-    if (info->type != 1) return plainAnswer(404, "not a picture");
+    if (file) return {200, mime, std::move(data)};
+    if (info->type == 3 && data.empty()) return plainAnswer(404, "the video has no thumbnail");
+    if (info->type != 1 && info->type != 3) return plainAnswer(404, "not a picture");
     ImageKind kind = signInScreen ? ImageKind::Thumb : imageKindFor(imagetype->second);
     QByteArray picture = imageVariant(QByteArray(data.data(), static_cast<qsizetype>(data.size())), kind);
     if (picture.isEmpty()) return plainAnswer(500, "the picture could not be made");

@@ -7,12 +7,14 @@ namespace qv::service {
 const char* const kServiceUsage =
     "usage: quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N]\n"
     "                        [--seed-scale N]\n"
+    "       quorvine-service --help\n"
     "  --db FILE               the SQLite database (created and seeded when new)\n"
     "  --port N                the loopback port; 0 or absent lets the system pick one\n"
     "  --clock-offset SECONDS  shift the service's clock against the wall clock\n"
     "  --min-version N         the oldest client version that may launch (default 112)\n"
     "  --seed-scale N          a new database also gets N x 100 users, N rooms, N x 1,000 room\n"
-    "                          messages and N x 50 conversations (at most 1000)\n";
+    "                          messages and N x 50 conversations (at most 1000)\n"
+    "  --help                  print this text and exit\n";
 
 namespace {
 bool parseInteger(const std::string& text, int64_t& value) {
@@ -27,6 +29,10 @@ std::variant<ServiceOptions, OptionsError> parseServiceOptions(const std::vector
   ServiceOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& flag = arguments[i];
+    if (flag == "--help" || flag == "-h") {
+      options.help = true;
+      return options;
+    }
     if (i + 1 >= arguments.size()) return OptionsError{"missing value for " + flag};
     const std::string& value = arguments[++i];
     int64_t number = 0;

@@ -1,5 +1,6 @@
 // The command line of quorvine-service:
 //   quorvine-service --db FILE [--port N] [--clock-offset SECONDS] [--min-version N] [--seed-scale N]
+//   quorvine-service --help
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct ServiceOptions {
   int64_t clockOffsetSeconds = 0;  // added to the wall clock for every service time
   int64_t minimumClientVersion = 112;
   int seedScale = 0;  // the larger seed's multiple (see seedScaled)
+  bool help = false;  // --help: the usage is printed and nothing else happens
 };
 
 inline constexpr int kLargestSeedScale = 1000;

@@ -6,6 +6,7 @@
 #include "service/handlers.h"
 #include "service/images.h"
 #include "service/refusal.h"
+#include "service/video_frames.h"
 
 namespace qv::service::handlers {
 
@@ -53,7 +54,9 @@ json uploadMedia(Context& ctx, const UploadedFile& file) {
       "INSERT INTO media (access_id, owner, privacy, type, duration, mime, data, created) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
       accessId, ctx.user, privacy, mediaType, duration, mimeTypeFor(mediaType), Blob{stored}, ctx.now);
-  return {{"serverid", ctx.db.lastInsertId()},
+  const int64_t serverid = ctx.db.lastInsertId();
+  if (mediaType == 3) storeVideoFrame(ctx.db, serverid, stored);
+  return {{"serverid", serverid},
           {"uploadID", accessId},
           {"privacyType", privacy},
           {"uploadType", mediaType},

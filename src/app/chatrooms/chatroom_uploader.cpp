@@ -94,7 +94,7 @@ void ChatroomUploader::resetBar() {
 }
 
 void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path,
-                                           int64_t duration) {
+                                           int64_t duration, std::shared_ptr<const void> held) {
   if (busy_) {
     displayServerError(frame_, "uploadMedia", kUploadBusyText);
     return;
@@ -112,6 +112,7 @@ void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, con
     return;
   }
   request_ = std::move(*sent);
+  held_ = std::move(held);
   mediaType_ = spec->mediaType;
   privacyType_ = privacyType;
   duration_ = spec->recordingDuration;
@@ -149,6 +150,7 @@ void ChatroomUploader::progress(int64_t sent, int64_t total) {
 }
 
 void ChatroomUploader::fail() {
+  held_.reset();
   resetBar();
   busy_ = false;
   displayServerError(frame_, "uploadMedia", kUploadFailedText);
@@ -156,6 +158,7 @@ void ChatroomUploader::fail() {
 
 void ChatroomUploader::ended(const HttpResponse& response) {
   request_.release();
+  held_.reset();
   if (response.networkError) {
     frame_.platform.console(options_.networkErrorLine.empty()
                                 ? "uploadMedia network error: " + response.errorReason

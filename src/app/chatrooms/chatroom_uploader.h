@@ -111,9 +111,10 @@ class ChatroomUploader {
   ChatroomUploader& operator=(const ChatroomUploader&) = delete;
 
   // `uploadChatroomMedia` (the conversation's `uploadMessageMedia`): starts one upload, or shows
-  // the busy alert while one runs.
+  // the busy alert while one runs. `held` is kept until the upload has ended, whatever the outcome
+  // (a capture file of the camera's, which then goes).
   void uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path = {},
-                           int64_t duration = 0);
+                           int64_t duration = 0, std::shared_ptr<const void> held = nullptr);
 
   bool busy() const { return busy_; }
   Rect& bar() const { return *bar_; }
@@ -136,6 +137,7 @@ class ChatroomUploader {
   int mediaType_ = 0, privacyType_ = 1;
   int64_t duration_ = 0, startMs_ = 0, bytesSent_ = 0;
   Handle request_, glide_;
+  std::shared_ptr<const void> held_;
 };
 
 }  // namespace qv::app

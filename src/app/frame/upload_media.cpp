@@ -46,7 +46,7 @@ uint64_t showUploadBadge(Frame& frame) {
 }
 
 void globalUpload(Frame& frame, const std::string& kind, int privacyType, const std::string& videoPath,
-                  int64_t duration) {
+                  int64_t duration, std::shared_ptr<const void> held) {
   UploadMediaForm form;
   form.privacyType = privacyType;
   form.mediaType = kind == "video" ? kMediaVideo : kMediaImage;
@@ -68,10 +68,12 @@ void globalUpload(Frame& frame, const std::string& kind, int privacyType, const 
   MediaUpload* u = upload.get();
   u->privacyType = privacyType;
   u->badge = showUploadBadge(frame);
+  u->held = std::move(held);
   u->request = postUploadMediaForm(
       frame, *body,
       [&frame, u](const HttpResponse& r) {
         u->answered = true;
+        u->held.reset();
         uploadListener(frame, *u, r);
       },
       [&frame, u](int64_t sent, int64_t total) {

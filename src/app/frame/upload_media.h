@@ -24,12 +24,14 @@ inline constexpr const char* kUploadNetworkErrorText =
     "An unrecognized error occured while uploading your file. Please contact QuorvineSupport.";
 
 // One upload: its request, the serial of the badge it showed and the privacy it was sent with;
-// `answered` once its reply has been handled (the record goes with the next upload).
+// `answered` once its reply has been handled (the record goes with the next upload). `held` is
+// what the upload keeps until it has ended (the camera's capture file, removed then).
 struct MediaUpload {
   Handle request;
   uint64_t badge = 0;
   int privacyType = 1;
   bool answered = false;
+  std::shared_ptr<const void> held;
 };
 
 // The uploads' shared state: the badge shown (or null), the uploads sent (destroying one cancels
@@ -48,9 +50,10 @@ struct UploadState {
 
 // Uploads "newUploadImage.jpg" of the documents directory (kind "image") or the video at
 // `videoPath` with its `duration` in seconds (kind "video") under `privacyType` (1 to 3). A file
-// that cannot be read shows the network-error alert and sends nothing.
+// that cannot be read shows the network-error alert and sends nothing. `held` is kept until the
+// upload has ended, whatever the outcome (a capture file of the camera's, which then goes).
 void globalUpload(Frame& frame, const std::string& kind, int privacyType, const std::string& videoPath = {},
-                  int64_t duration = 0);
+                  int64_t duration = 0, std::shared_ptr<const void> held = nullptr);
 
 // Shows a fresh badge in place of the one shown; returns its serial.
 uint64_t showUploadBadge(Frame& frame);

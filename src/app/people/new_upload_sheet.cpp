@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/frame/app_transition.h"
+#include "app/frame/capture_failure.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/options.h"
@@ -162,33 +163,39 @@ void NewUploadSheet::chooseSource(int source) {
   const std::string picture = frame_.platform.directories.pathFor(kUploadPictureFile, BaseDir::Documents);
   switch (source) {
     case kTakeImage:
-      capture_ = frame_.platform.camera.takePicture(picture, [this](bool taken) { pictureDone(taken); });
+      capture_ = frame_.platform.camera.takePicture(
+          picture, [this](const PictureResult& r) { pictureDone(r, kCameraErrorTitle); });
       break;
     case kRecordVideo:
       capture_ = frame_.platform.camera.recordVideo(kNewUploadVideoSeconds, VideoQuality::Low,
                                                     [this](const VideoCapture& c) { videoDone(c); });
       break;
     default:
-      capture_ = frame_.platform.photos.pickPicture(picture, [this](bool picked) { pictureDone(picked); });
+      capture_ = frame_.platform.photos.pickPicture(
+          picture, [this](const PictureResult& r) { pictureDone(r, kPhotoLibraryErrorTitle); });
       break;
   }
 }
 
-void NewUploadSheet::pictureDone(bool ok) {
-  if (!ok || !privacyType_ || layer_.closing()) return;
+void NewUploadSheet::pictureDone(const PictureResult& result, const char* failureTitle) {
+  // A failure is told and leaves the sheet at its source step, as a cancel does.
+  if (result.failed()) showCaptureFailure(frame_, failureTitle, result.failure);
+  if (!result.taken || !privacyType_ || layer_.closing()) return;
   const int type = *privacyType_;
   close();
   globalUpload(frame_, "image", type);
 }
 
 void NewUploadSheet::videoDone(const VideoCapture& capture) {
+  if (!capture.failure.empty()) showCaptureFailure(frame_, kCameraErrorTitle, capture.failure);
   if (capture.cancelled || capture.durationSeconds <= 0 || !privacyType_ || layer_.closing()) return;
   // Only a local file's location names what is sent.
   std::optional<std::string> path = localPathOf(capture.location);
   if (!path) return;
   const int type = *privacyType_;
   close();
-  globalUpload(frame_, "video", type, *path, capture.durationSeconds);
+  // The camera's own file is held until the upload has ended.
+  globalUpload(frame_, "video", type, *path, capture.durationSeconds, capture.ownFile);
 }
 
 }  // namespace qv::app

@@ -16,6 +16,7 @@
 
 #include "app/people/upload_sheet_layer.h"
 #include "platform/loop/handle.h"
+#include "platform/media/picture_result.h"
 
 namespace qv {
 struct VideoCapture;
@@ -63,7 +64,7 @@ class NewUploadSheet {
   void chooseSource(int source);
   void slide(bool toSource);
   void freeMemoryBeforeUpload();
-  void pictureDone(bool ok);
+  void pictureDone(const PictureResult& result, const char* failureTitle);
   void videoDone(const VideoCapture& capture);
   void closed();
 

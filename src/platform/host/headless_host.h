@@ -33,6 +33,7 @@ class HeadlessHost final : public CoreHost {
   // The code quit() was last called with, if it was (tests).
   std::optional<int> quitCode() const { return quitCode_; }
   FileChooser& fileChooser() override { return chooser_; }
+  bool showsWindow() const override { return false; }
   // The chooser's scripted answers (a file, or a cancel per choice).
   ScriptedFileChooser& scriptedChooser() { return chooser_; }
   // Delivers a system event to the app's listener, as the platform would.

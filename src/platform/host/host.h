@@ -66,6 +66,9 @@ class Host {
   // The chooser of files (pictures, videos) the photo library and the camera's fallback ask: the
   // native dialog of the window host, the scripted queue of the headless host.
   virtual FileChooser& fileChooser() = 0;
+  // Whether the stage is shown in a window a person looks at (the window host), so that a
+  // facility may ask them (the camera shows its screen); false for the headless host.
+  virtual bool showsWindow() const = 0;
   // Writes what the screen shows as a PNG file; false (and a reason in `error`) on failure.
   virtual bool snapshot(const std::string& path, std::string* error = nullptr) = 0;
 };

@@ -33,6 +33,7 @@ class WindowHost final : public CoreHost {
   bool webEngineStarted() const;
 
   FileChooser& fileChooser() override;
+  bool showsWindow() const override { return true; }
   QWidget* widget() const;
   // Frames drawn since the start.
   int64_t framesDrawn() const;

@@ -1,20 +1,22 @@
 #include "platform/media/chooser_photo_library.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QString>
+#include <cerrno>
 
 #include "platform/system/files.h"
 
 namespace qv {
 
-bool writePictureAsJpeg(const std::string& source, const std::string& target) {
+Status writePictureAsJpeg(const std::string& source, const std::string& target) {
   QImageReader reader(QString::fromStdString(source));
   reader.setAutoTransform(true);
   QImage img = reader.read();
-  if (img.isNull()) return false;
+  if (img.isNull()) return Error{EINVAL, "the chosen file is no picture that can be read"};
   // JPEG has no transparency: a transparent picture is laid on white.
   QImage flat(img.size(), QImage::Format_RGB32);
   flat.fill(Qt::white);
@@ -24,23 +26,23 @@ bool writePictureAsJpeg(const std::string& source, const std::string& target) {
   }
   QByteArray jpeg;
   QBuffer buffer(&jpeg);
-  if (!buffer.open(QIODevice::WriteOnly) || !flat.save(&buffer, "JPEG", 90)) return false;
-  // Through files::write, so that the file has the app's rights.
-  const std::string temp = target + ".part";
-  if (!files::write(temp, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size()))).ok()) {
-    files::remove(temp);
-    return false;
-  }
-  if (!files::moveTo(temp, target).ok()) {
-    files::remove(temp);
-    return false;
-  }
-  return true;
+  buffer.open(QIODevice::WriteOnly);
+  if (!flat.save(&buffer, "JPEG", 90)) return Error{EIO, "the picture could not be encoded as JPEG"};
+  // The writer replaces an earlier file of the name in one step.
+  return files::write(target, std::string_view(jpeg.constData(), static_cast<size_t>(jpeg.size())));
 }
 
-Handle ChooserPhotoLibrary::pickPicture(const std::string& path, std::function<void(bool)> onDone) {
+PictureResult pictureFromChoice(const std::optional<std::string>& chosen, const std::string& target) {
+  if (!chosen) return PictureResult::cancelled();
+  Status written = writePictureAsJpeg(*chosen, target);
+  if (!written) return PictureResult::failed(written.error().message);
+  return PictureResult::ok();
+}
+
+Handle ChooserPhotoLibrary::pickPicture(const std::string& path,
+                                        std::function<void(const PictureResult&)> onDone) {
   return chooser_.choose(FileKind::Picture, [path, fn = std::move(onDone)](FileChooser::Answer a) {
-    fn(a && writePictureAsJpeg(*a, path));
+    fn(pictureFromChoice(a, path));
   });
 }
 

@@ -10,9 +10,13 @@ namespace qv {
 
 DesktopMedia::DesktopMedia(Host& host, const Settings& settings, const std::string& captureDir)
     : clips_(std::make_unique<GstAudioClips>()),
-      video_(std::make_unique<GstVideoPlayer>(host.stage())),
+      video_(std::make_unique<GstVideoPlayer>(host.stage(), host.contentArea().statusBarHeight)),
       recorders_(std::make_unique<GstRecorders>(settings.audioSource == "test")),
-      camera_(std::make_unique<GstCamera>(host.fileChooser(), settings.cameraSource == "test", captureDir)),
+      camera_(std::make_unique<GstCamera>(
+          host.fileChooser(), GstCamera::Options{.testSource = settings.cameraSource == "test",
+                                                 .captureDir = captureDir,
+                                                 .view = host.showsWindow() ? &host.stage() : nullptr,
+                                                 .statusBarHeight = host.contentArea().statusBarHeight})),
       photos_(std::make_unique<ChooserPhotoLibrary>(host.fileChooser())) {}
 
 DesktopMedia::~DesktopMedia() = default;

@@ -17,7 +17,8 @@ namespace qv {
 
 class DesktopMedia {
  public:
-  // Captured videos go into `captureDir`.
+  // Captured videos go into `captureDir` (a private folder of the user's; each capture is removed
+  // once it has been used). The camera shows its screen when the host shows a window.
   DesktopMedia(Host& host, const Settings& settings, const std::string& captureDir);
   ~DesktopMedia();
   DesktopMedia(const DesktopMedia&) = delete;

@@ -185,6 +185,10 @@ bool GstPipeline::seekMs(int64_t ms) {
                                  ms * GST_MSECOND);
 }
 
+void GstPipeline::endStream() {
+  gst_element_send_event(pipeline_, gst_event_new_eos());
+}
+
 bool GstPipeline::finish(int64_t timeoutMs) {
   gst_element_send_event(pipeline_, gst_event_new_eos());
   bool ended;

@@ -52,6 +52,8 @@ class GstPipeline {
   int64_t positionMs() const;
   int64_t durationMs() const;
   bool seekMs(int64_t ms);
+  // Sends end-of-stream and returns: the end comes as the Ended event once the sinks have it.
+  void endStream();
   // Sends end-of-stream and waits up to `timeoutMs` for it (or an error) to come through, so that
   // a muxer completes its file; then stops. True when the end came through.
   bool finish(int64_t timeoutMs);

@@ -1,14 +1,10 @@
 #include "platform/media/gst_video_player.h"
 
-#include <gst/app/gstappsink.h>
-#include <gst/video/video.h>
-
 #include <QImage>
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 
 #include "platform/display/text_image.h"
+#include "platform/media/gst_frame_sink.h"
 #include "platform/media/gst_pipeline.h"
 #include "platform/media/gst_sinks.h"
 #include "platform/render/text_image_qt.h"
@@ -23,15 +19,6 @@ std::string clock(int64_t ms) {
   return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
 }
 
-// The newest frame, handed from the streaming thread to the main thread.
-// `show` is set and cleared on the main thread only.
-struct FrameSlot {
-  std::mutex mutex;
-  QImage frame;
-  std::atomic<bool> posted{false};
-  std::function<void(QImage)> show;
-};
-
 constexpr float kBarHeight = 56;
 constexpr Color kControlsColor = rgb(20, 20, 20, 220);
 constexpr Color kTrackColor = rgb(90, 90, 90);
@@ -42,8 +29,12 @@ constexpr Color kTextColor = rgb(255, 255, 255);
 
 class GstVideoPlayer::Session {
  public:
-  Session(GstVideoPlayer& owner, Stage& stage, std::function<void()> onClosed)
-      : owner_(owner), stage_(stage), onClosed_(std::move(onClosed)), slot_(std::make_shared<FrameSlot>()) {}
+  Session(GstVideoPlayer& owner, Stage& stage, float statusBarHeight, std::function<void()> onClosed)
+      : owner_(owner),
+        stage_(stage),
+        statusBarHeight_(statusBarHeight),
+        onClosed_(std::move(onClosed)),
+        slot_(std::make_shared<FrameSlot>()) {}
 
   ~Session() {
     slot_->show = nullptr;
@@ -56,16 +47,7 @@ class GstVideoPlayer::Session {
     ensureGstreamer();
     build();
     GstElement* sink = gst_element_factory_make("appsink", nullptr);
-    if (sink) {
-      GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx");
-      g_object_set(sink, "caps", caps, "sync", TRUE, "max-buffers", 2, "drop", TRUE, nullptr);
-      gst_caps_unref(caps);
-      GstAppSinkCallbacks cb{};
-      cb.new_sample = &Session::onSample;
-      // The slot is shared with the streaming thread; the session joins that thread before it goes.
-      gst_app_sink_set_callbacks(GST_APP_SINK(sink), &cb, new std::shared_ptr<FrameSlot>(slot_),
-                                 [](gpointer p) { delete static_cast<std::shared_ptr<FrameSlot>*>(p); });
-    }
+    if (sink) attachFrameSlot(sink, slot_, true);
     pipe_ = makePlaybin(path, audioSink(), sink);
     if (!pipe_) return failLater();
     pipe_->setListener([this](GstPipeline::Event e, const std::string&) {
@@ -85,41 +67,6 @@ class GstVideoPlayer::Session {
   int64_t duration() const { return pipe_ ? pipe_->durationMs() : 0; }
 
  private:
-  static GstFlowReturn onSample(GstAppSink* sink, gpointer data) {
-    auto slot = *static_cast<std::shared_ptr<FrameSlot>*>(data);
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (!sample) return GST_FLOW_OK;
-    GstVideoInfo info;
-    GstBuffer* buf = gst_sample_get_buffer(sample);
-    GstMapInfo map;
-    if (gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) && buf &&
-        gst_buffer_map(buf, &map, GST_MAP_READ)) {
-      QImage img(map.data, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info),
-                 GST_VIDEO_INFO_PLANE_STRIDE(&info, 0), QImage::Format_RGB32);
-      {
-        std::lock_guard lock(slot->mutex);
-        slot->frame = img.copy();
-      }
-      gst_buffer_unmap(buf, &map);
-      if (!slot->posted.exchange(true)) {
-        std::weak_ptr<FrameSlot> weak = slot;
-        runOnMainThread([weak] {
-          auto s = weak.lock();
-          if (!s) return;
-          QImage frame;
-          {
-            std::lock_guard lock(s->mutex);
-            frame = std::exchange(s->frame, QImage());
-            s->posted = false;
-          }
-          if (s->show && !frame.isNull()) s->show(std::move(frame));
-        });
-      }
-    }
-    gst_sample_unref(sample);
-    return GST_FLOW_OK;
-  }
-
   void failLater() {
     std::weak_ptr<bool> alive = owner_.alive_;
     uint64_t id = owner_.sessionId_;
@@ -131,13 +78,15 @@ class GstVideoPlayer::Session {
 
   void build() {
     Bounds v = stage_.visibleBounds();
-    area_ = v;
     root_ = Group::make();
     root_->name = "videoPlayer";
     auto back = root_->add<Rect>(v.xMin, v.yMin, v.width(), v.height());
     back->setFillColor(rgb(0, 0, 0));
     // Every touch on the player stays with it.
     back->setTouchListener([](const TouchEvent&) { return true; });
+    // The status bar band lies over the screen's top: the picture and the controls go below it.
+    v.yMin += statusBarHeight_;
+    area_ = v;
     frame_ = Image::makeBlank(0, 0);
     frame_->name = "videoFrame";
     frame_->setVisible(false);
@@ -239,6 +188,7 @@ class GstVideoPlayer::Session {
 
   GstVideoPlayer& owner_;
   Stage& stage_;
+  float statusBarHeight_;
   std::function<void()> onClosed_;
   std::shared_ptr<FrameSlot> slot_;
   std::unique_ptr<GstPipeline> pipe_;
@@ -253,7 +203,8 @@ class GstVideoPlayer::Session {
 };
 
 // GStreamer starts with the first video, not with the program.
-GstVideoPlayer::GstVideoPlayer(Stage& stage) : stage_(stage) {}
+GstVideoPlayer::GstVideoPlayer(Stage& stage, float statusBarHeight)
+    : stage_(stage), statusBarHeight_(statusBarHeight) {}
 
 GstVideoPlayer::~GstVideoPlayer() {
   *alive_ = false;
@@ -263,7 +214,7 @@ GstVideoPlayer::~GstVideoPlayer() {
 Handle GstVideoPlayer::play(const std::string& path, std::function<void()> onClosed) {
   close(true);
   uint64_t id = ++sessionId_;
-  session_ = std::make_unique<Session>(*this, stage_, std::move(onClosed));
+  session_ = std::make_unique<Session>(*this, stage_, statusBarHeight_, std::move(onClosed));
   session_->start(path);
   std::weak_ptr<bool> alive = alive_;
   return Handle([this, alive, id] {

@@ -12,7 +12,8 @@ namespace qv {
 
 class GstVideoPlayer final : public VideoPlayer {
  public:
-  explicit GstVideoPlayer(Stage& stage);
+  // The controls lie below the status bar band, `statusBarHeight` points from the screen's top.
+  GstVideoPlayer(Stage& stage, float statusBarHeight);
   ~GstVideoPlayer() override;
 
   Handle play(const std::string& path, std::function<void()> onClosed) override;
@@ -31,6 +32,7 @@ class GstVideoPlayer final : public VideoPlayer {
   void close(bool notify);
 
   Stage& stage_;
+  float statusBarHeight_;
   std::unique_ptr<Session> session_;
   uint64_t sessionId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/loop/handle.h"
+#include "platform/media/picture_result.h"
 
 namespace qv {
 
@@ -14,11 +15,11 @@ class PhotoLibrary {
  public:
   virtual ~PhotoLibrary() = default;
   virtual bool hasPhotoLibrary() const = 0;
-  // `onDone(true)` once the picked picture is in `path`; false when the pick was cancelled (or the
-  // chosen file is no picture; `path` is then left as it was). Dropping the handle ends the pick
-  // without a callback.
+  // `onDone` once: taken when the picked picture is in `path`, else cancelled, or failed with the
+  // reason (the chosen file is no picture, or it could not be written); `path` is then left as it
+  // was. Dropping the handle ends the pick without a callback.
   [[nodiscard]] virtual Handle pickPicture(const std::string& path,
-                                           std::function<void(bool picked)> onDone) = 0;
+                                           std::function<void(const PictureResult&)> onDone) = 0;
 };
 
 }  // namespace qv

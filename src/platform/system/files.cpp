@@ -34,6 +34,12 @@ std::string tempName(const std::string& path) {
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return dir + "." + name + ".tmp-" + suffix;
 }
+
+// A new file for `path`'s temporary content: opened for writing, created with `mode`, never one
+// that was there before. The descriptor, or -1 with errno set.
+int createTemporary(const std::string& tmp, unsigned mode) {
+  return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+}
 }  // namespace
 
 bool exists(const std::string& path) {
@@ -74,7 +80,7 @@ Result<std::string> read(const std::string& path) {
 
 Status write(const std::string& path, std::string_view data, unsigned mode) {
   std::string tmp = tempName(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  int fd = createTemporary(tmp, mode);
   if (fd < 0) return errnoError("cannot write " + path);
   // A failure: the reason (errno, read first), the descriptor closed while still open, and the
   // temporary file removed.
@@ -131,6 +137,28 @@ Status moveTo(const std::string& from, const std::string& to) {
   // A file system without hard links.
   if (exists(to)) return Error{EEXIST, "cannot move " + from + " to " + to + ": " + std::strerror(EEXIST)};
   if (::rename(from.c_str(), to.c_str()) != 0) return errnoError("cannot move " + from);
+  return {};
+}
+
+Result<std::string> makeTemporaryBeside(const std::string& target, unsigned mode) {
+  std::string tmp = tempName(target);
+  int fd = createTemporary(tmp, mode);
+  if (fd < 0) return errnoError("cannot write " + target);
+  if (::close(fd) != 0) {
+    Error e = errnoError("cannot write " + target);
+    ::unlink(tmp.c_str());
+    return e;
+  }
+  return tmp;
+}
+
+Status replace(const std::string& from, const std::string& to) {
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0) return errnoError("cannot move " + from);
+  if (!S_ISREG(st.st_mode)) return Error{EINVAL, "cannot move " + from + ": not a regular file"};
+  // rename() would also put a directory in the place of an empty one; a file never goes there.
+  if (isDirectory(to)) return Error{EISDIR, "cannot replace " + to + ": is a directory"};
+  if (::rename(from.c_str(), to.c_str()) != 0) return errnoError("cannot replace " + to);
   return {};
 }
 

@@ -31,6 +31,14 @@ bool remove(const std::string& path);
 // Gives a file a new name in the same directory tree; refused (EEXIST) when a file of the new
 // name exists, so nothing is overwritten.
 Status moveTo(const std::string& from, const std::string& to);
+// A new empty file beside `target` (same directory, a hidden name of its own), made as write()
+// makes its temporary file and with the same `mode`, for a producer that fills it by path before
+// replace() puts it in the target's place. Its path, or the reason it could not be made.
+Result<std::string> makeTemporaryBeside(const std::string& target, unsigned mode = 0644);
+// Puts the file `from` in the place of `to` in one step (rename), replacing an earlier file of that
+// name: a reader sees the old file or the new one, never neither. Refused when `from` is no regular
+// file or `to` is a directory; `from` is then left as it was.
+Status replace(const std::string& from, const std::string& to);
 // The names (not paths) of the regular files in `dir`, sorted; empty when `dir` is missing.
 std::vector<std::string> list(const std::string& dir);
 // Size in bytes, or -1 when the file is missing.

@@ -21,25 +21,36 @@ struct Key {
   const char* file;
   const char* env;
   const char* flag;
+  const char* argument = "VALUE";
+  const char* help = "";
 };
 
 constexpr Key kKeys[] = {
-    {"service", "QV_SERVICE", "--service"},
-    {"adHost", "QV_AD_HOST", "--ad-host"},
-    {"packageId", "QV_PACKAGE_ID", "--package-id"},
-    {"deviceProfile", "QV_DEVICE_PROFILE", "--device-profile"},
-    {"windowScale", "QV_WINDOW_SCALE", "--window-scale"},
-    {"keyboardHeight", "QV_KEYBOARD_HEIGHT", "--keyboard-height"},
-    {"documentsDir", "QV_DOCUMENTS_DIR", "--documents-dir"},
-    {"cachesDir", "QV_CACHES_DIR", "--caches-dir"},
-    {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir"},
-    {"requestTimeout", "QV_REQUEST_TIMEOUT", "--request-timeout"},
-    {"requestDeadline", "QV_REQUEST_DEADLINE", "--request-deadline"},
-    {"maxReplyBytes", "QV_MAX_REPLY_BYTES", "--max-reply-bytes"},
-    {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes"},
-    {"audioSource", "QV_AUDIO_SOURCE", "--audio-source"},
-    {"cameraSource", "QV_CAMERA_SOURCE", "--camera-source"},
-    {"developerScreen", "QV_DEVELOPER_SCREEN", "--developer-screen"},
+    {"service", "QV_SERVICE", "--service", "URL",
+     "the service's base address (https://, or http:// on loopback)"},
+    {"adHost", "QV_AD_HOST", "--ad-host", "HOST", "the advertisement network's host"},
+    {"packageId", "QV_PACKAGE_ID", "--package-id", "ID", "the app store package identifier"},
+    {"deviceProfile", "QV_DEVICE_PROFILE", "--device-profile", "NAME",
+     "the phone played: android, ios or simulator"},
+    {"windowScale", "QV_WINDOW_SCALE", "--window-scale", "X", "window pixels per screen pixel (above 0)"},
+    {"keyboardHeight", "QV_KEYBOARD_HEIGHT", "--keyboard-height", "H",
+     "the on-screen keyboard's height in content points"},
+    {"documentsDir", "QV_DOCUMENTS_DIR", "--documents-dir", "DIR",
+     "the kept data (default: the XDG data home)"},
+    {"cachesDir", "QV_CACHES_DIR", "--caches-dir", "DIR",
+     "downloads and captures (default: the XDG cache home)"},
+    {"resourcesDir", "QV_RESOURCES_DIR", "--resources-dir", "DIR", "the folder that holds the assets folder"},
+    {"requestTimeout", "QV_REQUEST_TIMEOUT", "--request-timeout", "S",
+     "seconds without a byte moving before a request fails (30)"},
+    {"requestDeadline", "QV_REQUEST_DEADLINE", "--request-deadline", "S",
+     "seconds a request to the service may take in all (60; never below the stall time-out)"},
+    {"maxReplyBytes", "QV_MAX_REPLY_BYTES", "--max-reply-bytes", "N",
+     "the largest reply body kept in memory"},
+    {"maxDownloadBytes", "QV_MAX_DOWNLOAD_BYTES", "--max-download-bytes", "N", "the largest download"},
+    {"audioSource", "QV_AUDIO_SOURCE", "--audio-source", "S", "device (the microphone) or test (a tone)"},
+    {"cameraSource", "QV_CAMERA_SOURCE", "--camera-source", "S", "device (the camera) or test (a pattern)"},
+    {"developerScreen", "QV_DEVELOPER_SCREEN", "--developer-screen", "NAME",
+     "a developer screen the app opens after the start"},
 };
 
 std::optional<std::string> processEnv(const std::string& name) {
@@ -94,6 +105,17 @@ std::optional<double> finiteNumber(const std::string& v) {
 }
 
 }  // namespace
+
+std::string settingsUsage() {
+  std::string out;
+  auto line = [&out](const std::string& flag, const std::string& help) {
+    out += "  " + flag + std::string(flag.size() < 28 ? 28 - flag.size() : 1, ' ') + help + "\n";
+  };
+  for (const Key& k : kKeys)
+    line(std::string(k.flag) + " " + k.argument, std::string(k.help) + " [" + k.env + "]");
+  line("--settings FILE", "the settings file (default: quorvine/settings.json in the XDG config home)");
+  return out;
+}
 
 Result<Settings> loadSettings(const SettingsSources& src) {
   auto env = src.env ? src.env : processEnv;

@@ -72,6 +72,10 @@ Result<Settings> loadSettings(const SettingsSources& sources);
 // The same from main's arguments and the process environment.
 Result<Settings> loadSettings(int argc, char** argv);
 
+// One line per settings flag (its value, what it sets, its environment variable), and --settings:
+// the settings' part of the program's --help.
+std::string settingsUsage();
+
 // Points `dirs` at the settings' data directories (those that are set).
 void applyDirectories(const Settings& settings, Directories& dirs);
 

@@ -44,7 +44,8 @@ std::string newestUpload(Frame& f) {
   return row && *row ? q.text(0) : std::string();
 }
 
-TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
+// Twice in a row: each picture replaces the one before it and goes up on its own.
+TEST(ChatroomUploadEndToEndTest, EachPictureGoesUpAndItsMessageReachesTheRoom) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   // demo's camera is the test pattern: a picture is taken at once.
@@ -58,22 +59,26 @@ TEST(ChatroomUploadEndToEndTest, APictureGoesUpAndItsMessageReachesTheRoom) {
   ASSERT_NE(aliceRoom, nullptr);
 
   Frame& f = demo.frame();
-  const std::string before = newestUpload(f);
   ChatroomUploader& uploader = demoRoom->media().uploader();
-  demoRoom->media().takePicture();
-  // On loopback a small upload can go out and be answered between two looks at the uploader, so
-  // the wait is for its outcome: the uploader idle again and the new upload in the library.
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy() && newestUpload(f) != before; },
-                              test::kServiceWaitMs))
-      << "the picture was taken, sent and answered";
-  EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
-  const std::string id = newestUpload(f);
-  EXPECT_TRUE(isValidMediaId(id));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i + 1));
+    const std::string before = newestUpload(f);
+    demoRoom->media().takePicture();
+    // A small upload on loopback may start and end between two looks: what counts is that a new
+    // upload is in the library and the uploader is free again.
+    ASSERT_TRUE(test::spinUntil([&] { return newestUpload(f) != before && !uploader.busy(); },
+                                test::kServiceWaitMs))
+        << "the picture was taken, sent and answered";
+    EXPECT_EQ(f.platform.native.alertCount(), 0u) << "no upload error";
+    const std::string id = newestUpload(f);
+    ASSERT_NE(id, before) << "the library holds the new upload";
+    EXPECT_TRUE(isValidMediaId(id));
 
-  EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, test::kServiceWaitMs))
-      << "the picture message came back from the service into demo's store";
-  EXPECT_TRUE(test::spinUntil([&] { return showsPicture(*aliceRoom, id); }, test::kServiceWaitMs))
-      << "alice sees the picture message";
+    EXPECT_TRUE(test::spinUntil([&] { return storedPicture(f, id); }, test::kServiceWaitMs))
+        << "the picture message came back from the service into demo's store";
+    EXPECT_TRUE(test::spinUntil([&] { return showsPicture(*aliceRoom, id); }, test::kServiceWaitMs))
+        << "alice sees the picture message";
+  }
 }
 
 }  // namespace

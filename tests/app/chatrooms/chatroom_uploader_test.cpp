@@ -15,6 +15,7 @@
 #include "platform/media/camera.h"
 #include "platform/native/alert.h"
 #include "platform/system/console.h"
+#include "platform/system/files.h"
 #include "support/app_harness.h"
 #include "support/harness.h"
 
@@ -197,6 +198,62 @@ TEST(ChatroomUploader, AVideosLengthGoesInWholeSecondsRoundedUp) {
     ASSERT_TRUE(f.h.http().respond(f.last(), 200, R"({"status":1,"uploadID":"v"})"));
     EXPECT_EQ(f.posted.back(), "v|" + seconds + " 3");
   }
+}
+
+// The camera's own video file stays while its upload runs and goes once the upload has ended,
+// whatever the end; one refused at once (busy) goes at once.
+TEST(ChatroomUploader, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
+  UploaderFixture f;
+  const std::string capture = f.h.documentsPath("videoCapture1.mp4");
+  for (const char* end : {"stored", "refused", "network"}) {
+    SCOPED_TRACE(end);
+    f.h.writeDocument("videoCapture1.mp4", "mp4");
+    f.h.media().camera.pushOwnVideo(capture, 4);
+    f.capture->recordVideo();
+    f.h.advance(10);
+    ASSERT_TRUE(f.uploader->busy());
+    EXPECT_TRUE(files::exists(capture)) << "kept while it is sent";
+    if (std::string(end) == "network")
+      ASSERT_TRUE(f.h.http().fail(f.last(), "connection reset"));
+    else
+      ASSERT_TRUE(f.h.http().respond(f.last(), 200,
+                                     std::string(end) == "stored" ? R"({"status":1,"uploadID":"v1"})"
+                                                                  : R"({"status":0,"failureReason":"No."})"));
+    EXPECT_FALSE(files::exists(capture));
+  }
+  f.uploader->uploadChatroomMedia(UploadKind::Audio, 5, {}, 3);
+  f.h.writeDocument("videoCapture1.mp4", "mp4");
+  f.uploader->uploadChatroomMedia(UploadKind::Video, 1, capture, 4, std::make_shared<CaptureFile>(capture));
+  EXPECT_EQ(f.alert(), std::string("Upload Error: ") + kUploadBusyText);
+  EXPECT_FALSE(files::exists(capture));
+}
+
+// A capture that fails says why, in an alert and on the console; a cancel says nothing.
+TEST(ChatroomUploader, AFailedCaptureIsToldAndUploadsNothing) {
+  UploaderFixture f;
+  std::vector<std::string> console;
+  setConsoleSink([&](const std::string& line) { console.push_back(line); });
+  f.h.media().camera.pushPicture(f.h.documentsPath("missing.jpg"));  // cannot be read: a failure
+  f.capture->takePicture();
+  f.h.advance(10);
+  ASSERT_EQ(f.h.native().alertCount(), 1u);
+  EXPECT_EQ(f.alert().rfind("Camera Error: cannot open " + f.h.documentsPath("missing.jpg"), 0), 0u)
+      << f.alert();
+  f.h.media().camera.pushVideoFailure("The camera could not record: no such device");
+  f.capture->recordVideo();
+  f.h.advance(10);
+  EXPECT_EQ(f.alert(), "Camera Error: The camera could not record: no such device");
+  f.h.media().camera.pushPictureCancel();
+  f.capture->takePicture();
+  f.h.media().camera.pushVideoCancel();
+  f.capture->recordVideo();
+  f.h.advance(10);
+  setConsoleSink(nullptr);
+  EXPECT_EQ(f.h.native().alertCount(), 2u);
+  EXPECT_TRUE(f.forms.empty());
+  EXPECT_FALSE(f.uploader->busy());
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_EQ(console[1], "Camera Error: The camera could not record: no such device");
 }
 
 TEST(ChatroomUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate) {

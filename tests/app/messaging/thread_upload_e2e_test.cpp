@@ -41,7 +41,8 @@ int fetchStatus(test::LiveClient& client, const std::string& id) {
   return status;
 }
 
-TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCarols) {
+// Two pictures in a row: each replaces the one before it and goes up on its own.
+TEST(ThreadUploadEndToEndTest, EachPictureTakenInAlicesConversationIsHersAndNotCarols) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   test::SignedInClient demo(service, "demo", "demo1234");
@@ -55,42 +56,43 @@ TEST(ThreadUploadEndToEndTest, APictureTakenInAlicesConversationIsHersAndNotCaro
   MessageThreadScene* thread = openConversation(demo, "alice");
   ASSERT_NE(thread, nullptr);
   ASSERT_FALSE(demo.frame().platform.camera.hasCamera()) << "the desktop's chooser stands in";
-  const std::string chosen = pictures.file("beach.png");
-  QImage png(64, 48, QImage::Format_RGB32);
-  png.fill(QColor(30, 140, 200));
-  ASSERT_TRUE(png.save(QString::fromStdString(chosen)));
-  demo.host().scriptedChooser().pushFile(chosen);
-
-  const std::string before = newestUpload(service).first;
   ChatroomUploader& uploader = thread->composer().media().media().uploader();
-  const size_t rowsBefore = thread->threadRows().size();
-  ASSERT_TRUE(demo.tap(thread->view(), "uploadNewImageButtonBackground"));
-  EXPECT_EQ(demo.host().scriptedChooser().asked(), 1) << "the picture button asked for a picture";
-  // On loopback a small upload can go out and be answered between two looks at the uploader, so
-  // the wait is for its outcome: the uploader idle again and the picture's echo row appended.
-  ASSERT_TRUE(test::spinUntil([&] { return !uploader.busy() && thread->threadRows().size() > rowsBefore; },
-                              test::kServiceWaitMs))
-      << "the picture was chosen, sent and answered";
-  EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
-  const auto newest = newestUpload(service);
-  const std::string id = newest.first;
-  ASSERT_NE(id, before);
-  EXPECT_EQ(newest.second, 3) << "kept private";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE("picture " + std::to_string(i + 1));
+    const std::string chosen = pictures.file("beach" + std::to_string(i) + ".png");
+    QImage png(64 + 16 * i, 48, QImage::Format_RGB32);
+    png.fill(QColor(30, 140, 200 - 100 * i));
+    ASSERT_TRUE(png.save(QString::fromStdString(chosen)));
+    demo.host().scriptedChooser().pushFile(chosen);
 
-  const auto& rows = thread->threadRows();
-  ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(rows.back().message, id) << "the echo shows";
-  EXPECT_EQ(rows.back().messagetype, kPrivatePicture);
-  auto aliceGotIt = [&] {
-    auto r = test::queryRows(
-        *alice.frame().store.globalDB,
-        "SELECT COUNT(*) AS n FROM privateMessages WHERE messagetype = 1 AND message = '" + id + "'");
-    return !r.empty() && r[0]["n"] == 1;
-  };
-  EXPECT_TRUE(test::spinUntil(aliceGotIt, test::kServiceWaitMs))
-      << "alice's client stored the picture message";
-  EXPECT_EQ(fetchStatus(alice, id), 200);
-  EXPECT_EQ(fetchStatus(carol, id), 404);
+    const std::string before = newestUpload(service).first;
+    ASSERT_TRUE(demo.tap(thread->view(), "uploadNewImageButtonBackground"));
+    // A small upload on loopback may start and end between two looks: what counts is that a new
+    // upload is stored and the uploader is free again.
+    ASSERT_TRUE(test::spinUntil([&] { return newestUpload(service).first != before && !uploader.busy(); },
+                                test::kServiceWaitMs))
+        << "the picture was chosen, sent and answered";
+    EXPECT_EQ(demo.frame().platform.native.alertCount(), 0u) << "no upload error";
+    const auto newest = newestUpload(service);
+    const std::string id = newest.first;
+    ASSERT_NE(id, before);
+    EXPECT_EQ(newest.second, 3) << "kept private";
+
+    const auto& rows = thread->threadRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().message, id) << "the echo shows";
+    EXPECT_EQ(rows.back().messagetype, kPrivatePicture);
+    auto aliceGotIt = [&] {
+      auto r = test::queryRows(
+          *alice.frame().store.globalDB,
+          "SELECT COUNT(*) AS n FROM privateMessages WHERE messagetype = 1 AND message = '" + id + "'");
+      return !r.empty() && r[0]["n"] == 1;
+    };
+    EXPECT_TRUE(test::spinUntil(aliceGotIt, test::kServiceWaitMs))
+        << "alice's client stored the picture message";
+    EXPECT_EQ(fetchStatus(alice, id), 200);
+    EXPECT_EQ(fetchStatus(carol, id), 404);
+  }
 }
 
 }  // namespace

@@ -175,5 +175,46 @@ TEST(UploadManagerEndToEndTest, APictureFromTheLibraryGoesUpAsFriendsAndItsDelet
   EXPECT_TRUE(test::queryRows(*db, "SELECT id FROM media WHERE access_id = '" + id + "'").empty());
 }
 
+// Two pictures picked from the library in a row, then two taken with the camera in a row: each
+// replaces the picture before it and goes up as its own upload.
+TEST(UploadManagerEndToEndTest, EachPickAndEachCameraPictureInARowGoesUp) {
+  test::ServiceProcess service;
+  ASSERT_TRUE(service.running()) << service.errors();
+  test::SignedInClient demo(service, "demo", "demo1234", [](Settings& s) { s.cameraSource = "test"; });
+  ASSERT_TRUE(demo.signedIn());
+  Frame& f = demo.frame();
+  auto db = Database::open(service.databasePath());
+  ASSERT_TRUE(db);
+  auto demosPictures = [&] {
+    return test::queryRows(*db,
+                           "SELECT COUNT(*) AS n FROM media m JOIN users u ON u.id = m.owner "
+                           "WHERE u.username = 'demo' AND m.type = 1")[0]["n"]
+        .get<int64_t>();
+  };
+  const int64_t before = demosPictures();
+  test::TempDir pictures;
+  UploadManagerScene* s = openLibrary(demo, 0);
+  ASSERT_NE(s, nullptr);
+  NewUploadSheet& sheet = s->newUploadSheet();
+  int i = 0;
+  for (const char* source : {"uploadImage", "uploadImage", "takeImage", "takeImage"}) {
+    SCOPED_TRACE(std::string(source) + " " + std::to_string(i + 1));
+    if (std::string(source) == "uploadImage") {
+      const std::string picture = pictures.file("pick" + std::to_string(i) + ".jpg");
+      ASSERT_TRUE(files::write(picture, test::jpegBytes(100 + 10 * i, 80, QColor(40 * i, 160, 120))).ok());
+      demo.host().scriptedChooser().pushFile(picture);
+    }
+    ASSERT_TRUE(demo.tap(*s->header().mainHeaderContainer, "titlebarRightButtonBackground"));
+    ASSERT_TRUE(tapWhenShown(demo, sheet.layer(), "Public"));
+    ASSERT_TRUE(tapWhenShown(demo, sheet.layer(), source));
+    ++i;
+    ASSERT_TRUE(test::spinUntil([&] { return demosPictures() == before + i; }, kWaitMs))
+        << "the upload reached the service";
+    ASSERT_TRUE(test::spinUntil(
+        [&] { return !sheet.isOpen() && f.uploads.badge && f.uploads.badge->finishing(); }, kWaitMs));
+    EXPECT_EQ(f.platform.native.alertCount(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace qv::app

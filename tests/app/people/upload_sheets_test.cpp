@@ -10,6 +10,8 @@
 #include "app/people/new_upload_sheet.h"
 #include "app/people/upload_options_sheet.h"
 #include "platform/media/camera.h"
+#include "platform/native/alert.h"
+#include "platform/system/files.h"
 #include "platform/widgets/segmented_control.h"
 #include "platform/widgets/spinner.h"
 #include "upload_manager_fixture.h"
@@ -247,6 +249,51 @@ TEST_F(UploadSheetsTest, EachSourceUploadsOnlyWhatItCapturedInThisAction) {
     f.h.advance(1);
     EXPECT_FALSE(m.newUploadSheet().isOpen());
   }
+}
+
+// A failed capture or pick is told with its reason and leaves the sheet at its source step.
+TEST_F(UploadSheetsTest, AFailedCaptureOrPickIsToldAndLeavesTheSheetAsItWas) {
+  const std::string missing = h.documentsPath("missing.jpg");
+  struct Case {
+    const char* source;
+    std::function<void(test::ScriptedMedia&)> script;
+    std::string alert;
+  } cases[] = {
+      {"takeImage", [&](auto& m) { m.camera.pushPicture(missing); }, "Camera Error: cannot open " + missing},
+      {"recordVideo", [](auto& m) { m.camera.pushVideoFailure("The camera could not record."); },
+       "Camera Error: The camera could not record."},
+      {"uploadImage", [&](auto& m) { m.photos.pushPicture(missing); },
+       "Photo Library Error: cannot open " + missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    UploadManagerFixture f;
+    c.script(f.h.media());
+    f.openMode(0);
+    pickSource(f, "Public", c.source);
+    auto alert = f.h.native().topAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ((alert->title() + ": " + alert->message()).rfind(c.alert, 0), 0u)
+        << alert->title() << ": " << alert->message();
+    EXPECT_TRUE(uploads(f.h).empty());
+    EXPECT_TRUE(f.find()->newUploadSheet().atSourceStep());
+  }
+}
+
+// The camera's own video stays while the library's upload runs and goes once it has ended.
+TEST_F(UploadSheetsTest, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
+  const std::string capture = h.documentsPath("videoCapture1.mp4");
+  h.writeDocument("videoCapture1.mp4", "VIDEODATA");
+  h.media().camera.pushOwnVideo(capture, 5);
+  openMode(0);
+  pickSource(*this, "Public", "recordVideo");
+  const std::vector<int> sent = uploads(h);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(formPart(h.http().request(sent[0]).body, "fileData"), "VIDEODATA");
+  EXPECT_TRUE(files::exists(capture));
+  ASSERT_TRUE(h.http().respond(
+      sent[0], 200, R"({"status":1,"serverid":40,"uploadID":"v40","privacyType":1,"uploadType":3})"));
+  EXPECT_FALSE(files::exists(capture));
 }
 
 TEST_F(UploadSheetsTest, APickStillOpenWhenTheScreenGoesNeverAnswersIt) {

@@ -68,7 +68,7 @@ TEST(ScriptedMediaTest, VideoRecorderCameraAndLibraryAnswerAsScripted) {
   ASSERT_TRUE(files::write(dir.file("src.jpg"), "jpeg bytes").ok());
   std::vector<std::string> got;
   Handle p =
-      media.camera.takePicture(dir.file("new.jpg"), [&](bool ok) { got.push_back(ok ? "pic" : "no pic"); });
+      media.camera.takePicture(dir.file("new.jpg"), [&](const PictureResult& r) { got.push_back(r.taken ? "pic" : "no pic"); });
   app.settle();
   EXPECT_TRUE(media.camera.waiting());  // nothing scripted yet: the camera waits
   media.camera.pushPicture(dir.file("src.jpg"));
@@ -80,7 +80,7 @@ TEST(ScriptedMediaTest, VideoRecorderCameraAndLibraryAnswerAsScripted) {
   app.settle();
   media.photos.pushCancel();
   Handle r = media.photos.pickPicture(dir.file("lib.jpg"),
-                                      [&](bool ok) { got.push_back(ok ? "picked" : "not picked"); });
+                                      [&](const PictureResult& p) { got.push_back(p.taken ? "picked" : "not picked"); });
   app.settle();
   EXPECT_EQ(got, (std::vector<std::string>{"pic", "file:///tmp/v.mp4 7", "not picked"}));
   EXPECT_EQ(*files::read(dir.file("new.jpg")), "jpeg bytes");

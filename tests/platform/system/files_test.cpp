@@ -80,6 +80,32 @@ TEST(FilesTest, MoveToNeverOverwritesAnExistingFile) {
   EXPECT_FALSE(files::moveTo(dir.file("missing"), dir.file("d")).ok());
 }
 
+// A producer fills a temporary file beside the target; replace() puts it in the target's place each
+// time, the earlier file or none, and leaves nothing else behind.
+TEST(FilesTest, ReplacePutsATemporaryFileOverTheEarlierOneEachTime) {
+  test::TempDir dir;
+  const std::string target = dir.file("newUploadImage.jpg");
+  for (const char* content : {"first picture", "second", "third, the longest of them"}) {
+    Result<std::string> tmp = files::makeTemporaryBeside(target, 0600);
+    ASSERT_TRUE(tmp.ok()) << tmp.error().message;
+    EXPECT_EQ(files::size(*tmp), 0);
+    EXPECT_EQ(modeOf(*tmp), 0600u);
+    ASSERT_TRUE(files::write(*tmp, content).ok());
+    Status s = files::replace(*tmp, target);
+    ASSERT_TRUE(s.ok()) << s.error().message;
+    EXPECT_EQ(files::read(target).value(), content);
+    EXPECT_EQ(files::list(dir.path()), std::vector<std::string>{"newUploadImage.jpg"});
+  }
+  // Refusals leave both names as they were.
+  EXPECT_FALSE(files::replace(dir.file("missing"), target).ok());
+  ASSERT_TRUE(files::makeDirectory(dir.file("sub")));
+  EXPECT_FALSE(files::replace(dir.file("sub"), target).ok());
+  EXPECT_FALSE(files::replace(target, dir.file("sub")).ok());
+  EXPECT_EQ(files::read(target).value(), "third, the longest of them");
+  EXPECT_TRUE(files::isDirectory(dir.file("sub")));
+  EXPECT_FALSE(files::makeTemporaryBeside(dir.file("missing/x")).ok());
+}
+
 TEST(CredentialsTest, DocumentsAreReadableByTheUserAlone) {
   test::TempDir dir;
   mode_t old = ::umask(0);  // the store must not rely on the umask

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include "platform/system/json.h"
+
 namespace qv::service {
 namespace {
 
@@ -39,6 +41,21 @@ TEST(EnvelopeTest, RefusesWhatIsNotAnEnvelopeOfAnObject) {
     auto decoded = decodeEnvelope(body);
     ASSERT_TRUE(std::holds_alternative<EnvelopeError>(decoded)) << body;
     EXPECT_FALSE(std::get<EnvelopeError>(decoded).reason.empty());
+  }
+}
+
+// The client decodes nothing nested deeper than kMaxJsonDepth; neither does the service, and it
+// refuses such a request as it refuses any that is not JSON.
+TEST(EnvelopeTest, RefusesNestingDeeperThanTheClientsLimit) {
+  auto nested = [](int levels) {  // an object holding arrays, `levels` deep in all
+    return "{\"a\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+  };
+  auto deepest = decodeEnvelope("requestParameters=" + base64(nested(kMaxJsonDepth)));
+  EXPECT_TRUE(std::holds_alternative<nlohmann::json>(deepest));
+  for (int levels : {kMaxJsonDepth + 1, 100000}) {
+    auto decoded = decodeEnvelope("requestParameters=" + base64(nested(levels)));
+    ASSERT_TRUE(std::holds_alternative<EnvelopeError>(decoded)) << levels;
+    EXPECT_EQ(std::get<EnvelopeError>(decoded).reason, "The request does not hold a JSON object.");
   }
 }
 

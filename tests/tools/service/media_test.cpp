@@ -1,5 +1,6 @@
 // uploadMedia, the media endpoint's image kinds and raw files, who may fetch what, and the sign-in
 // image endpoint.
+#include "service/clips.h"
 #include "service/images.h"
 #include "service_fixture.h"
 
@@ -139,6 +140,34 @@ TEST_F(MediaTest, SeededClipsOfEveryKindAreServedToWhomTheyWereSent) {
   EXPECT_GT(db_->scalar(0, "SELECT MIN(duration) FROM media WHERE type IN (2, 3)"), 0)
       << "clips carry durations";
   EXPECT_EQ(db_->scalar(0, "SELECT COUNT(DISTINCT privacy) FROM media"), 5) << "uploads of every privacy";
+}
+
+// Every video has thumbnails, made from its first frame: an uploaded one and the seeded ones. One
+// whose bytes hold no frame is still stored, without them.
+TEST_F(MediaTest, AVideoIsServedWithThumbnailsOfItsFirstFrame) {
+  Session demo = signIn("demo");
+  Clip clip = makeClip(ClipKind::Mp4, 0);
+  ASSERT_FALSE(clip.bytes.empty()) << "GStreamer makes the test video";
+  std::string uploadedVideo = uploaded(demo, 3, 1, clip.bytes, "4")["uploadID"];
+  ASSERT_FALSE(uploadedVideo.empty());
+  Statement seeded =
+      db_->query("SELECT substr(message, 1, instr(message, '|') - 1) FROM room_messages WHERE type = 3");
+  ASSERT_TRUE(seeded.step());
+  const std::string seededVideo = seeded.text(0);
+  seeded.reset();
+  for (const std::string& id : {uploadedVideo, seededVideo}) {
+    const std::pair<const char*, int> kinds[] = {{"thumb", kThumbSize}, {"highResThumb", kHighResThumbSize}};
+    for (const auto& [kind, side] : kinds) {
+      httplib::Result result = view(demo, id, kind);
+      ASSERT_EQ(statusOf(result), 200) << id << " " << kind;
+      EXPECT_EQ(result->get_header_value("Content-Type"), "image/jpeg");
+      EXPECT_EQ(pictureSize(result->body), std::make_pair(side, side)) << kind;
+    }
+    EXPECT_EQ(statusOf(view(demo, id, nullptr)), 200) << "the video itself";
+  }
+  std::string noFrame = uploaded(demo, 3, 1, std::string(500, 'v'), "3")["uploadID"];
+  ASSERT_FALSE(noFrame.empty());
+  EXPECT_EQ(statusOf(view(demo, noFrame, "thumb")), 404);
 }
 
 TEST_F(MediaTest, BadUploadsAreRefused) {

@@ -189,6 +189,10 @@ TEST_F(MessagingTest, ConversationsAreMarkedReadAndDeletedForOneSideOnly) {
   EXPECT_EQ(marked["datatype"], "markThreadRead");
   EXPECT_EQ(unreadFrom(alice), 0);
   EXPECT_GT(unreadFrom(bob.userid), 0) << "only that conversation";
+  // The conversation with oneself (opened from an own row) has nothing to mark and is no refusal.
+  json own = request(demo, "markThreadRead", {{"recipient", demo.userid}});
+  EXPECT_EQ(own["status"], 1) << own.dump();
+  EXPECT_GT(unreadFrom(bob.userid), 0) << "nothing else is marked";
   ASSERT_EQ(request(demo, "markAllMessagesRead")["status"], 1);
   EXPECT_EQ(unreadFrom(bob.userid), 0);
 
@@ -202,7 +206,6 @@ TEST_F(MessagingTest, ConversationsAreMarkedReadAndDeletedForOneSideOnly) {
 
   const std::pair<const char*, json> refused[] = {
       {"markThreadRead", {{"recipient", 9999}}},
-      {"markThreadRead", {{"recipient", demo.userid}}},
       {"deleteMessageThread", {{"recipient", 9999}}},
       {"deleteMessageThread", {{"recipient", userId("carol")}}},  // no conversation
       {"addFriend", {{"friendUser", 9999}}},

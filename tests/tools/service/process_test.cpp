@@ -139,5 +139,18 @@ TEST(ServiceProcessTest, BadCommandLinesAreRefused) {
   }
 }
 
+TEST(ServiceProcessTest, HelpPrintsTheUsageAndExitsWell) {
+  for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--port", "8080", "--help"}}) {
+    QProcess process;
+    process.start(QV_SERVICE_BINARY, arguments);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0) << arguments.join(' ').toStdString();
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    for (const char* flag : {"--db", "--port", "--clock-offset", "--min-version", "--seed-scale", "--help"})
+      EXPECT_TRUE(out.contains(flag)) << flag;
+    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace qv::service::testing
