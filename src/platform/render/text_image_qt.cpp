@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QTextOption>
@@ -139,11 +140,22 @@ class LayoutCache {
   std::unordered_map<TextLayoutSpec, std::list<Entry>::iterator, SpecHash> index_;
 };
 
+// The cache lives while the Qt application does: its layouts hold fonts, which must go before
+// the application's font database.
+LayoutCache* gLayoutCache = nullptr;
+void dropLayoutCache() {
+  delete gLayoutCache;
+  gLayoutCache = nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
-  static LayoutCache cache;
-  return cache.get(spec);
+  if (!gLayoutCache) {
+    gLayoutCache = new LayoutCache;
+    qAddPostRoutine(dropLayoutCache);
+  }
+  return gLayoutCache->get(spec);
 }
 
 Size layoutSize(const TextLayout& layout) {
