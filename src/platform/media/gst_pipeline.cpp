@@ -1,8 +1,6 @@
 #include "platform/media/gst_pipeline.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QObject>
 #include <chrono>
 #include <condition_variable>
@@ -18,12 +16,27 @@ void ensureGstreamer() {
   (void)done;
 }
 
+namespace {
+// Whether GStreamer's device providers (PulseAudio, ALSA, ...) know a device of `deviceClass`.
+bool hasAudioDevice(const char* deviceClass) {
+  if (!QCoreApplication::instance()) return false;
+  ensureGstreamer();
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
+  GList* devices = gst_device_monitor_get_devices(monitor);
+  const bool any = devices != nullptr;
+  g_list_free_full(devices, gst_object_unref);
+  gst_object_unref(monitor);
+  return any;
+}
+}  // namespace
+
 bool hasAudioOutput() {
-  return QCoreApplication::instance() && !QMediaDevices::defaultAudioOutput().isNull();
+  return hasAudioDevice("Audio/Sink");
 }
 
 bool hasAudioInput() {
-  return QCoreApplication::instance() && !QMediaDevices::defaultAudioInput().isNull();
+  return hasAudioDevice("Audio/Source");
 }
 
 // The end-of-stream / error flag a finishing owner waits on (set on a streaming thread).
