@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace qv {
 
@@ -17,26 +18,41 @@ void ensureGstreamer() {
 }
 
 namespace {
-// Whether GStreamer's device providers (PulseAudio, ALSA, ...) know a device of `deviceClass`.
-bool hasAudioDevice(const char* deviceClass) {
+// Whether GStreamer's device providers (PulseAudio, ALSA, ...) know a device of `deviceClass`. One
+// monitor per class follows the devices for the whole run (started once; a probe of its own at
+// every question would cost a connection to the sound server each time). Where no provider can
+// follow the devices, the first probe's answer stands for the run.
+struct AudioDevices {
+  GstDeviceMonitor* monitor = nullptr;
+  bool following = false;
+  std::optional<bool> probed;
+};
+
+bool hasAudioDevice(AudioDevices& d, const char* deviceClass) {
   if (!QCoreApplication::instance()) return false;
-  ensureGstreamer();
-  GstDeviceMonitor* monitor = gst_device_monitor_new();
-  gst_device_monitor_add_filter(monitor, deviceClass, nullptr);
-  GList* devices = gst_device_monitor_get_devices(monitor);
+  if (!d.monitor) {
+    ensureGstreamer();
+    d.monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(d.monitor, deviceClass, nullptr);
+    d.following = gst_device_monitor_start(d.monitor);
+  }
+  if (!d.following && d.probed) return *d.probed;
+  GList* devices = gst_device_monitor_get_devices(d.monitor);
   const bool any = devices != nullptr;
   g_list_free_full(devices, gst_object_unref);
-  gst_object_unref(monitor);
+  if (!d.following) d.probed = any;
   return any;
 }
 }  // namespace
 
 bool hasAudioOutput() {
-  return hasAudioDevice("Audio/Sink");
+  static AudioDevices sinks;
+  return hasAudioDevice(sinks, "Audio/Sink");
 }
 
 bool hasAudioInput() {
-  return hasAudioDevice("Audio/Source");
+  static AudioDevices sources;
+  return hasAudioDevice(sources, "Audio/Source");
 }
 
 // The end-of-stream / error flag a finishing owner waits on (set on a streaming thread).
