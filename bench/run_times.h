@@ -23,7 +23,9 @@ class TimesReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
         const std::string& args = r.run_name.args;
-        times_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
+        const std::string name = r.run_name.function_name + (args.empty() ? "" : "/" + args);
+        times_[name] = r.GetAdjustedRealTime();
+        for (const auto& [key, counter] : r.counters) counters_[name + "." + key] = counter.value;
       }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -31,6 +33,12 @@ class TimesReporter : public benchmark::ConsoleReporter {
   std::optional<double> time(const std::string& name) const {
     auto it = times_.find(name);
     if (it == times_.end()) return std::nullopt;
+    return it->second;
+  }
+  // A counter the benchmark set (its last run, or its median with repetitions).
+  std::optional<double> counter(const std::string& name, const std::string& key) const {
+    auto it = counters_.find(name + "." + key);
+    if (it == counters_.end()) return std::nullopt;
     return it->second;
   }
   // a / (b * scaleB), or 0 when one of them did not run.
@@ -42,6 +50,7 @@ class TimesReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> counters_;
 };
 
 // Prints a ratio the program holds to a limit; false when it is over. A ratio of 0 (one of its

@@ -272,11 +272,20 @@ void MainScene::reloadChatroomFromStore() {
 
   const float listHeight = chatroomListHeight();
   const float estimate = kChatroomRowMinHeight * static_cast<float>(rows.size());
-  if (estimate < listHeight) appendRow(makeSpacerRow(frame().poll.lastChatroomID, listHeight - estimate));
+  // One batch that already stands at the list's end, where the jump below lands: the rows of that
+  // view are drawn once, and the rows at the list's start never are.
+  std::vector<TableRowOptions> batch;
+  batch.reserve(rows.size() + 1);
+  auto keep = [&](ChatroomRow row) {
+    batch.push_back(chatroomListRow(row.rowHeight));
+    chatroomRows_.push_back(std::move(row));
+  };
+  if (estimate < listHeight) keep(makeSpacerRow(frame().poll.lastChatroomID, listHeight - estimate));
   for (ChatroomRow& row : rows) {
     lastShownChatroomID_ = row.serverid;
-    appendRow(std::move(row));
+    keep(std::move(row));
   }
+  table_->insertRows(std::move(batch), TableView::kEndOffset);
 
   reloadShow_.cancel();
   reloadScroll_ = frame().platform.loop.after(kReloadScrollDelayMs, [this] {

@@ -96,18 +96,21 @@ void ChatroomListScene::build(const json& params) {
 void ChatroomListScene::buildChatroomList() {
   table_->deleteAllRows();
   entries_ = orderChatroomList(readOpenChatrooms(frame()));
-  for (size_t i = 0; i < entries_.size(); ++i) appendRow();
-  showListStart(*table_);
+  table_->insertRows(std::vector<TableRowOptions>(entries_.size(), roomListRow()), 0);
   startChatroomListRefresh();
 }
 
-void ChatroomListScene::appendRow() {
+TableRowOptions ChatroomListScene::roomListRow() const {
   const Color background = frame().look.contentBackgroundColor;
   TableRowOptions row;
   row.height = kChatroomListRowHeight;
   row.rowColor = Paint::solid(background);
   row.lineColor = background;
-  table_->insertRow(std::move(row));
+  return row;
+}
+
+void ChatroomListScene::appendRow() {
+  table_->insertRow(roomListRow());
 }
 
 void ChatroomListScene::refreshChatroomList() {

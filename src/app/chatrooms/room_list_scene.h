@@ -71,6 +71,7 @@ class ChatroomListScene final : public AppScene {
  private:
   void build(const nlohmann::json& params);
   void buildChatroomList();
+  TableRowOptions roomListRow() const;
   void appendRow();
   void sendCreateChatroom(const std::string& name);
   void createChatroomReply(const HttpResponse& response);

@@ -151,7 +151,7 @@ void InboxScene::rebuildInboxList(std::optional<float> scrollTo) {
 
   if (!inboxWatermark_) inboxWatermark_ = newestInboxServerid(frame());
   slot->rows = readInboxRows(frame());
-  for (size_t i = 0; i < slot->rows.size(); ++i) slot->table->insertRow(inboxListRow());
+  slot->table->insertRows(std::vector<TableRowOptions>(slot->rows.size(), inboxListRow()));
 
   if (scrollTo) {
     pending_ = std::move(slot);

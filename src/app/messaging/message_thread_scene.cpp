@@ -235,7 +235,6 @@ void MessageThreadScene::loadThread() {
   }
   const float listHeight = threadListHeight();
   const float estimate = kThreadRowEstimate * static_cast<float>(stored.size());
-  float total = 0;
   if (estimate < listHeight) {
     ThreadRow spacer = localRow(kPrivateSpacer, "");
     spacer.kind = ThreadRowKind::Spacer;
@@ -243,13 +242,13 @@ void MessageThreadScene::loadThread() {
     spacer.message = std::to_string(static_cast<int64_t>(spacer.rowHeight));
     stored.insert(stored.begin(), std::move(spacer));
   }
-  for (ThreadRow& row : stored) {
-    measureThreadRow(row, row.kind == ThreadRowKind::Message);
-    total += std::max(0.0f, row.rowHeight);
-  }
-  // The list stands at its end before the rows go in, so only the rows of that view are drawn.
-  table_->setContentOffset(std::min(0.0f, table_->viewHeight() - total));
-  for (ThreadRow& row : stored) appendThreadRow(std::move(row));
+  for (ThreadRow& row : stored) measureThreadRow(row, row.kind == ThreadRowKind::Message);
+  // The rows go in as one batch standing at the list's end, so only the rows of that view are
+  // drawn, each once.
+  std::vector<TableRowOptions> batch;
+  batch.reserve(stored.size());
+  for (ThreadRow& row : stored) batch.push_back(appendThreadRecord(std::move(row)));
+  table_->insertRows(std::move(batch), TableView::kEndOffset);
   setEmptyTextShown(messageRowCount_ == 0);
 
   markThreadReadLocal();
@@ -266,17 +265,21 @@ void MessageThreadScene::measureThreadRow(ThreadRow& row, bool fromStore) {
   setThreadRowHeight(frame(), row);
 }
 
-void MessageThreadScene::appendThreadRow(ThreadRow row) {
+TableRowOptions MessageThreadScene::appendThreadRecord(ThreadRow row) {
   TableRowOptions o;
   o.height = std::max(0.0f, row.rowHeight);
   o.rowColor = Paint::solid(kBackground);
   o.pressedColor = o.rowColor;
   o.lineColor = std::nullopt;
   newestShown_ = row.serverid;
-  const ThreadRowKind kind = row.kind;
-  if (kind == ThreadRowKind::Message) ++messageRowCount_;
+  if (row.kind == ThreadRowKind::Message) ++messageRowCount_;
   rows_.push_back(std::move(row));
-  table_->insertRow(std::move(o));
+  return o;
+}
+
+void MessageThreadScene::appendThreadRow(ThreadRow row) {
+  const ThreadRowKind kind = row.kind;
+  table_->insertRow(appendThreadRecord(std::move(row)));
   if (loading_ == 1) return;
   frame().ads.privateMessagesAdCounter += 1;
   if (kind != ThreadRowKind::Ad) checkThreadAd();

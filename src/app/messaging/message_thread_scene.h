@@ -126,6 +126,8 @@ class MessageThreadScene final : public AppScene {
   void measureThreadRow(ThreadRow& row, bool fromStore);
   // Appends one measured row and counts it.
   void appendThreadRow(ThreadRow row);
+  // The ThreadRow kept and the counts kept for it; the table row to insert for it is returned.
+  TableRowOptions appendThreadRecord(ThreadRow row);
   void setEmptyTextShown(bool shown);
   ThreadRow localRow(int messagetype, std::string message) const;
 

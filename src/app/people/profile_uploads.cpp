@@ -81,14 +81,11 @@ void ProfileUploadsPane::replied(const HttpResponse& response) {
     records_[k][kRowVideoIdKey] = items_[k].mediaid;
     records_[k][kRowDurationKey] = items_[k].recordingDuration;
   }
-  for (int r = 0; r < TileGeometry::rowsFor(items_.size()); ++r) {
-    TableRowOptions row;
-    row.height = geometry_.rowHeight();
-    row.rowColor = Paint::solid(rgb(0, 0, 0, 0));
-    row.lineColor = std::nullopt;
-    list_->insertRow(row);
-  }
-  showListStart(*list_);
+  TableRowOptions row;
+  row.height = geometry_.rowHeight();
+  row.rowColor = Paint::solid(rgb(0, 0, 0, 0));
+  row.lineColor = std::nullopt;
+  list_->insertRows(std::vector<TableRowOptions>(static_cast<size_t>(TileGeometry::rowsFor(items_.size())), row), 0);
 }
 
 void ProfileUploadsPane::renderRow(const TableRowRenderEvent& e) {

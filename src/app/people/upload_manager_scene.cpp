@@ -263,14 +263,11 @@ void UploadManagerScene::loadUploadData(int tab, int direction) {
   }
   const int rows = TileGeometry::rowsFor(fresh.tiles.size());
   fresh.rowTapped.assign(static_cast<size_t>(rows), 0);
-  for (int r = 0; r < rows; ++r) {
-    TableRowOptions o;
-    o.height = geometry_.rowHeight();
-    o.rowColor = Paint::solid(f.look.contentBackgroundColor);
-    o.lineColor = std::nullopt;  // no separator lines between the tile rows
-    fresh.view->insertRow(std::move(o));
-  }
-  showListStart(*fresh.view);
+  TableRowOptions o;
+  o.height = geometry_.rowHeight();
+  o.rowColor = Paint::solid(f.look.contentBackgroundColor);
+  o.lineColor = std::nullopt;  // no separator lines between the tile rows
+  fresh.view->insertRows(std::vector<TableRowOptions>(static_cast<size_t>(rows), o), 0);
 
   std::shared_ptr<TableView> oldView = old.view;
   auto emptyOld = [oldView] { oldView->deleteAllRows(); };

@@ -108,15 +108,12 @@ void UserListScene::queryUserList(const FilterParameters& saved) {
   header_.titleText->setText(title());
 
   const Color background = frame().look.contentBackgroundColor;
-  for (int r = 0; r < TileGeometry::rowsFor(tiles_.size()); ++r) {
-    TableRowOptions row;
-    row.height = geometry_.rowHeight();
-    row.rowColor = Paint::solid(background);
-    row.pressedColor = Paint::solid(background);
-    row.lineColor = std::nullopt;  // no separator lines between the tile rows
-    grid_->insertRow(std::move(row));
-  }
-  showListStart(*grid_);
+  TableRowOptions row;
+  row.height = geometry_.rowHeight();
+  row.rowColor = Paint::solid(background);
+  row.pressedColor = Paint::solid(background);
+  row.lineColor = std::nullopt;  // no separator lines between the tile rows
+  grid_->insertRows(std::vector<TableRowOptions>(static_cast<size_t>(TileGeometry::rowsFor(tiles_.size())), row), 0);
 }
 
 std::string UserListScene::title() const {

@@ -2,6 +2,7 @@
 // Text layout and image decoding, as the display tree needs them. Implemented by render/ on Qt
 // (QTextLayout, QImage); the same layout code measures and draws, so a measured height is the
 // drawn height. A QGuiApplication must exist before the first call (the hosts make one).
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,13 @@ struct TextLayoutSpec {
   bool operator==(const TextLayoutSpec&) const = default;
 };
 
-// Lays out a text; the result is immutable and may be shared.
+// Lays out a text; the result is immutable and may be shared. The last kTextLayoutCacheSize
+// layouts of texts up to kTextLayoutCacheMaxBytes long are kept: the same spec again gives the
+// same layout, without laying it out again (a longer text is laid out each time, so that a few
+// huge texts cannot fill the memory).
 std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec);
+inline constexpr size_t kTextLayoutCacheSize = 512;
+inline constexpr size_t kTextLayoutCacheMaxBytes = 4096;
 // The laid-out size: for wrapped text the width is the wrap width and the height covers every line.
 Size layoutSize(const TextLayout& layout);
 // Convenience: the size of a text as it would be laid out.

@@ -9,7 +9,7 @@
 #include "platform/host/phone_widget.h"
 #include "platform/host/qt_file_chooser.h"
 #include "platform/host/qt_loop_driver.h"
-#include "platform/native/qt_web_view.h"
+#include "platform/native/web_view_module.h"
 #include "platform/render/painter.h"
 
 namespace qv {
@@ -19,7 +19,7 @@ WindowHost::WindowHost(const HostOptions& options) : CoreHost(options, true) {
   QSize size(static_cast<int>(std::lround(core_.profile.screenWidthPx * scale)),
              static_cast<int>(std::lround(core_.profile.screenHeightPx * scale)));
   widget_ = std::make_unique<PhoneWidget>(core_, size);
-  webViews_ = std::make_unique<QtWebViews>(*widget_, [this](Bounds b) {
+  webViews_ = std::make_unique<WebViewModule>(*widget_, [this](Bounds b) {
     return contentToTarget(core_.stage, QRectF(widget_->rect()))
         .mapRect(QRectF(b.xMin, b.yMin, b.width(), b.height()));
   });

@@ -14,7 +14,7 @@ namespace qv {
 
 class QtLoopDriver;
 class PhoneWidget;
-class QtWebViews;
+class WebViewModule;
 class ExitSignals;
 
 class WindowHost final : public CoreHost {
@@ -28,7 +28,8 @@ class WindowHost final : public CoreHost {
   // What the window shows on the screen, as the display server has it.
   bool snapshot(const std::string& path, std::string* error = nullptr) override;
 
-  // Web views on Qt WebEngine, children of the window; the engine starts with the first view.
+  // Web views on Qt WebEngine, children of the window; the engine's module is loaded and the
+  // engine started with the first view.
   WebViewFactory& webViews() override;
   bool webEngineStarted() const;
 
@@ -44,7 +45,7 @@ class WindowHost final : public CoreHost {
   friend class PhoneWidget;
   std::unique_ptr<PhoneWidget> widget_;
   std::unique_ptr<QtLoopDriver> driver_;
-  std::unique_ptr<QtWebViews> webViews_;
+  std::unique_ptr<WebViewModule> webViews_;
   std::unique_ptr<ExitSignals> signals_;
   std::unique_ptr<FileChooser> chooser_;
 };

@@ -1,12 +1,11 @@
 #include "platform/media/gst_pipeline.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QObject>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 namespace qv {
 
@@ -18,12 +17,53 @@ void ensureGstreamer() {
   (void)done;
 }
 
+namespace {
+// Whether GStreamer's device providers (PulseAudio, ALSA, ...) know a device of `deviceClass`. One
+// monitor per class follows the devices from the first question until the Qt application goes (a
+// probe of its own at every question would cost a connection to the sound server each time). Where
+// no provider can follow the devices, the first probe's answer stands for the run.
+struct AudioDevices {
+  GstDeviceMonitor* monitor = nullptr;
+  bool following = false;
+  std::optional<bool> probed;
+};
+
+AudioDevices gSinks, gSources;
+
+// The monitors' provider threads are stopped with the Qt application, before the exit runs.
+void stopAudioDevices() {
+  for (AudioDevices* d : {&gSinks, &gSources}) {
+    if (!d->monitor) continue;
+    if (d->following) gst_device_monitor_stop(d->monitor);
+    gst_object_unref(d->monitor);
+    *d = {};
+  }
+}
+
+bool hasAudioDevice(AudioDevices& d, const char* deviceClass) {
+  if (!QCoreApplication::instance()) return false;
+  if (!d.monitor) {
+    ensureGstreamer();
+    if (!gSinks.monitor && !gSources.monitor) qAddPostRoutine(stopAudioDevices);
+    d.monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(d.monitor, deviceClass, nullptr);
+    d.following = gst_device_monitor_start(d.monitor);
+  }
+  if (!d.following && d.probed) return *d.probed;
+  GList* devices = gst_device_monitor_get_devices(d.monitor);
+  const bool any = devices != nullptr;
+  g_list_free_full(devices, gst_object_unref);
+  if (!d.following) d.probed = any;
+  return any;
+}
+}  // namespace
+
 bool hasAudioOutput() {
-  return QCoreApplication::instance() && !QMediaDevices::defaultAudioOutput().isNull();
+  return hasAudioDevice(gSinks, "Audio/Sink");
 }
 
 bool hasAudioInput() {
-  return QCoreApplication::instance() && !QMediaDevices::defaultAudioInput().isNull();
+  return hasAudioDevice(gSources, "Audio/Source");
 }
 
 // The end-of-stream / error flag a finishing owner waits on (set on a streaming thread).

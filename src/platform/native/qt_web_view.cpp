@@ -12,6 +12,14 @@
 #include <QWidget>
 #include <vector>
 
+// The web engine's own set-up of the OpenGL context its views share. Linked into a program, the
+// engine runs it when the application object is made; loaded later, as this module is, it is
+// left to the loader (Qt's advice is to set the shared contexts before the application, which
+// would make a GL context at every start, web view or not).
+namespace QtWebEngineCore {
+void initialize();
+}
+
 namespace qv {
 
 namespace {
@@ -197,3 +205,10 @@ bool QtWebViews::engineStarted() const {
 }
 
 }  // namespace qv
+
+// The module's entry point (web_view_module.h), called once, when the first view is asked for.
+extern "C" __attribute__((visibility("default"))) qv::WebViewEngine* qvMakeWebViewEngine(
+    QWidget& parent, std::function<QRectF(qv::Bounds)> toWidget) {
+  QtWebEngineCore::initialize();
+  return new qv::QtWebViews(parent, std::move(toWidget));
+}

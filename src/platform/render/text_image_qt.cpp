@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QTextOption>
 #include <cmath>
+#include <list>
 #include <optional>
 #include <unordered_map>
 
@@ -56,7 +58,9 @@ QFont fontFor(const std::string& name, float size) {
   return font;
 }
 
-std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
+namespace {
+
+std::shared_ptr<const TextLayout> layOut(const TextLayoutSpec& spec) {
   auto tl = std::make_shared<TextLayout>();
   tl->font = fontFor(spec.font, spec.size);
   QString text = QString::fromStdString(spec.text);
@@ -95,6 +99,63 @@ std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
   }
   tl->size = Size{static_cast<float>(spec.wrapWidth > 0 ? spec.wrapWidth : maxW), static_cast<float>(y)};
   return tl;
+}
+
+struct SpecHash {
+  size_t operator()(const TextLayoutSpec& s) const {
+    size_t h = std::hash<std::string>{}(s.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(s.font));
+    mix(std::hash<float>{}(s.size));
+    mix(std::hash<float>{}(s.wrapWidth));
+    mix(static_cast<size_t>(s.align));
+    return h;
+  }
+};
+
+// Texts laid out before, for the next layout of the same text in the same font, size, width and
+// alignment: a list lays out its rows' texts again whenever it draws them (a conversation opened
+// again, rows scrolled back into view). The least recently used goes first once it is full.
+class LayoutCache {
+ public:
+  std::shared_ptr<const TextLayout> get(const TextLayoutSpec& spec) {
+    if (spec.text.size() > kTextLayoutCacheMaxBytes) return layOut(spec);
+    if (auto it = index_.find(spec); it != index_.end()) {
+      order_.splice(order_.begin(), order_, it->second);
+      return it->second->second;
+    }
+    auto layout = layOut(spec);
+    order_.emplace_front(spec, layout);
+    index_.emplace(order_.front().first, order_.begin());
+    if (order_.size() > kTextLayoutCacheSize) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    return layout;
+  }
+
+ private:
+  using Entry = std::pair<TextLayoutSpec, std::shared_ptr<const TextLayout>>;
+  std::list<Entry> order_;  // most recently used first
+  std::unordered_map<TextLayoutSpec, std::list<Entry>::iterator, SpecHash> index_;
+};
+
+// The cache lives while the Qt application does: its layouts hold fonts, which must go before
+// the application's font database.
+LayoutCache* gLayoutCache = nullptr;
+void dropLayoutCache() {
+  delete gLayoutCache;
+  gLayoutCache = nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<const TextLayout> layoutText(const TextLayoutSpec& spec) {
+  if (!gLayoutCache) {
+    gLayoutCache = new LayoutCache;
+    qAddPostRoutine(dropLayoutCache);
+  }
+  return gLayoutCache->get(spec);
 }
 
 Size layoutSize(const TextLayout& layout) {

@@ -61,21 +61,37 @@ void TableView::unhold(const Row* row) {
   if (index < drawnFirst_ || index >= drawnLast_) undraw(index);
 }
 
-void TableView::insertRow(TableRowOptions o) {
+void TableView::appendRow(TableRowOptions o) {
   auto row = std::make_unique<Row>();
   Row& r = *row;
-  r.top = contentExtent();
+  r.top = rows_.empty() ? 0 : rows_.back()->top + rows_.back()->height;
   r.height = std::max(0.f, o.height);
   r.color = o.rowColor;
   r.pressed = o.pressedColor;
   r.line = o.lineColor;
   r.record = o.record.is_object() ? std::move(o.record) : nlohmann::json::object();
-  float top = r.top, bottom = r.top + r.height;
   rows_.push_back(std::move(row));
+}
+
+void TableView::insertRow(TableRowOptions o) {
+  appendRow(std::move(o));
+  const Row& r = *rows_.back();
+  float top = r.top, bottom = r.top + r.height;
   setContentExtent(bottom);
   // Only a row that reaches into the view needs drawing; the others cost nothing more.
   float viewTop = -contentOffset();
   if (top < viewTop + viewHeight() && bottom > viewTop) updateVisible();
+}
+
+void TableView::insertRows(std::vector<TableRowOptions> rows, std::optional<float> offset) {
+  rows_.reserve(rows_.size() + rows.size());
+  for (TableRowOptions& o : rows) appendRow(std::move(o));
+  // The extent first, so that the offset is clamped to the whole content, not to what was there.
+  batching_ = true;
+  if (!rows_.empty()) setContentExtent(rows_.back()->top + rows_.back()->height);
+  if (offset) setContentOffset(*offset);
+  batching_ = false;
+  updateVisible();
 }
 
 void TableView::deleteRow(int index) {
@@ -168,6 +184,7 @@ void TableView::draw(int index) {
   r.view = g;
   r.background = bg;
   content().insert(g);
+  ++rowsDrawn_;
   if (opt_.onRowRender) {
     float h = r.height;
     opt_.onRowRender(TableRowRenderEvent{*this, *g, index, viewWidth(), h, r.record});
@@ -185,7 +202,7 @@ void TableView::undraw(int index) {
 }
 
 void TableView::offsetChanged() {
-  updateVisible();
+  if (!batching_) updateVisible();
 }
 
 int TableView::rowAtPoint(float x, float y) const {

@@ -12,6 +12,7 @@
 // A drawn row can be held (holdRow) while its owner moves it with transitions, a slide-out before
 // a delete for one: the table then leaves the row's group alone until the hold ends.
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,11 @@ class TableView : public ScrollArea {
 
   // Appends a row; it is drawn at once when it lies in view.
   void insertRow(TableRowOptions row = {});
+  // Appends rows in one go, for a list filled whole: the content grows by all of them first, then
+  // the offset is set (when given; clamped to the content, so kEndOffset stands at the end), and
+  // only then are the rows in view drawn, each once.
+  void insertRows(std::vector<TableRowOptions> rows, std::optional<float> offset = std::nullopt);
+  static constexpr float kEndOffset = -std::numeric_limits<float>::max();
   void deleteRow(int index);
   // Removes every row and puts the content back at its start.
   void deleteAllRows();
@@ -86,6 +92,8 @@ class TableView : public ScrollArea {
   float contentHeight() const { return contentExtent(); }
   // The record of a row, drawn or not (index must be valid).
   nlohmann::json& rowRecord(int index);
+  // How many times a row was drawn (its render callback run) since the table was made.
+  int64_t rowsDrawn() const { return rowsDrawn_; }
   // The rows that exist now, index -> group.
   std::map<int, GroupPtr> drawnRows() const;
   // The drawn row's group, or null.
@@ -119,6 +127,8 @@ class TableView : public ScrollArea {
     int holds = 0;  // holdRow handles alive
   };
   void unhold(const Row* row);
+  // Adds a row's record at the end, without touching the extent or drawing.
+  void appendRow(TableRowOptions row);
   // The rows that intersect the view: [first, last).
   std::pair<int, int> visibleRange() const;
   void updateVisible();
@@ -133,6 +143,8 @@ class TableView : public ScrollArea {
   std::vector<std::unique_ptr<Row>> rows_;  // stable while callbacks run
   int drawnFirst_ = 0, drawnLast_ = 0;      // the drawn range, [first, last)
   bool updating_ = false, dirty_ = false;
+  bool batching_ = false;  // insertRows is filling the list: no drawing until it is done
+  int64_t rowsDrawn_ = 0;
   int heldRows_ = 0;  // rows with holds, which may be drawn outside the drawn range
   // The row under a touch that may still press, release or tap.
   int touchRow_ = -1;

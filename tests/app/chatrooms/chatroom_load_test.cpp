@@ -59,6 +59,19 @@ TEST_F(ChatroomTest, TheReloadShowsTheListOnlyAfterItsJumpToTheEnd) {
   EXPECT_TRUE(scene().chatroomList().isVisible());
 }
 
+TEST_F(ChatroomTest, TheReloadDrawsTheRowsOfTheListsEndOnceAndNoneOfItsStart) {
+  json batch = json::array();
+  for (int64_t id = 1; id <= 50; ++id) batch.push_back(roomMessage(id, 8, "m" + std::to_string(id)));
+  openJoined(50, batch);
+  h.advance(200);  // past the jump to the end and the showing
+  const TableView& list = scene().chatroomList();
+  const auto drawn = list.drawnRows();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.rbegin()->first, static_cast<int>(scene().chatroomRows().size()) - 1);
+  EXPECT_GT(drawn.begin()->first, 0);
+  EXPECT_EQ(list.rowsDrawn(), static_cast<int64_t>(drawn.size()));
+}
+
 TEST_F(ChatroomTest, MessagesWithoutTheirSenderAndStoredTypesOutsideTheListsAreHandled) {
   // 8 has a userData row, 42 does not; stored types 4, 5 and 9 are ordinary 45-high rows.
   openJoined(5, json::array({roomMessage(1, 8, "a"), roomMessage(2, 42, "lost"), roomMessage(3, 8, "x", "4"),

@@ -97,6 +97,17 @@ TEST_F(ThreadTest, TheNewest50OfThePartnerShowOldestFirstAndOnlyWithTheirUser) {
   // The list's end is in view at once.
   EXPECT_EQ(scene().threadList().contentOffset(),
             scene().threadList().viewHeight() - scene().threadList().contentHeight());
+
+  // Each opening draws the rows of the list's end once, and none of its start.
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load);
+    const int64_t before = scene().threadList().rowsDrawn();
+    scene().loadThread();
+    const auto drawn = scene().threadList().drawnRows();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.rbegin()->first, 49);
+    EXPECT_EQ(scene().threadList().rowsDrawn() - before, static_cast<int64_t>(drawn.size()));
+  }
 }
 
 TEST_F(ThreadTest, TheHistoryIsCopiedOncePerMemoryDatabaseAndNoMessageShowsTwice) {

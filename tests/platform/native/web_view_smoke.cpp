@@ -7,10 +7,10 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QWebEngineView>
 #include <QWindow>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -25,6 +25,21 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
   return test::waitFor(done, timeoutMs);
 }
 using test::spinFor;
+
+// Whether a shared library whose file name starts with `name` is mapped into this process.
+bool mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("/" + name) != std::string::npos) return true;
+  return false;
+}
+
+// The web engine's view among the window's children (the module's own class).
+QWidget* engineView(WindowHost& host) {
+  for (QWidget* w : host.widget()->findChildren<QWidget*>())
+    if (w->inherits("QWebEngineView")) return w;
+  return nullptr;
+}
 
 struct Server {
   httplib::Server svr;
@@ -72,6 +87,10 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   WindowHost host(options);
   EXPECT_FALSE(host.webEngineStarted()) << "the engine starts with the first view only";
   host.start();
+  ASSERT_TRUE(waitFor([&] { return host.framesDrawn() > 0; }));
+  EXPECT_FALSE(mapped("libQt6WebEngineCore")) << "a window without a web view maps no web engine";
+  EXPECT_FALSE(mapped("libQt6Quick"));
+  EXPECT_FALSE(mapped("libQt6Qml"));
   ASSERT_TRUE(waitFor([&] { return host.widget()->windowHandle()->isExposed(); }));
 
   std::vector<std::string> loaded;
@@ -85,7 +104,8 @@ TEST(WebViewSmoke, LoadsALoopbackPageAndAsksAboutALinkClick) {
   };
   std::unique_ptr<WebView> view = host.webViews().newWebView({0, 60, 320, 480}, events);
   EXPECT_TRUE(host.webEngineStarted());
-  auto* qview = host.widget()->findChild<QWebEngineView*>();
+  EXPECT_TRUE(mapped("libQt6WebEngineCore")) << "the module came with the first view";
+  QWidget* qview = engineView(host);
   ASSERT_NE(qview, nullptr);
   EXPECT_EQ(qview->geometry(), QRect(0, 45, 240, 315));
 

@@ -85,5 +85,30 @@ TEST(TextLayoutTest, BreaksGoOnlyIntoRunsLongerThanTheLimit) {
   EXPECT_EQ(QString(some.text).remove(QChar(0x200B)).toStdString(), "ab " + std::string(300, 'y') + " cd");
 }
 
+// A text laid out again in the same font, size, width and alignment is the kept layout; any of
+// them changed is a layout of its own, and once the cache is full the oldest is laid out anew.
+TEST(TextLayoutTest, TheSameSpecGivesTheKeptLayoutUntilItIsPushedOut) {
+  const TextLayoutSpec spec{.text = "kept layout", .wrapWidth = 230};
+  auto first = layoutText(spec);
+  EXPECT_EQ(layoutText(spec), first);
+  for (TextLayoutSpec other : {TextLayoutSpec{.text = "kept layout!", .wrapWidth = 230},
+                               TextLayoutSpec{.text = "kept layout", .font = kFontRobotoBold, .wrapWidth = 230},
+                               TextLayoutSpec{.text = "kept layout", .size = 15, .wrapWidth = 230},
+                               TextLayoutSpec{.text = "kept layout", .wrapWidth = 231},
+                               TextLayoutSpec{.text = "kept layout", .wrapWidth = 230, .align = TextAlign::Right}})
+    EXPECT_NE(layoutText(other), first) << other.text << " " << other.font << " " << other.size;
+  // Used again, it stays while fewer than the cache's size come after it.
+  EXPECT_EQ(layoutText(spec), first);
+  for (size_t i = 0; i + 1 < kTextLayoutCacheSize; ++i) layoutText({.text = "filler " + std::to_string(i)});
+  EXPECT_EQ(layoutText(spec), first);
+  for (size_t i = 0; i < kTextLayoutCacheSize; ++i) layoutText({.text = "more filler " + std::to_string(i)});
+  auto again = layoutText(spec);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(layoutSize(*again).height, layoutSize(*first).height);
+
+  const TextLayoutSpec huge{.text = std::string(kTextLayoutCacheMaxBytes + 1, 'w'), .wrapWidth = 230};
+  EXPECT_NE(layoutText(huge), layoutText(huge)) << "a text longer than the limit is not kept";
+}
+
 }  // namespace
 }  // namespace qv

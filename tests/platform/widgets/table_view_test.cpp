@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,48 @@ TEST_F(TableViewTest, ContentHeightFollowsInsertsAndDeletes) {
   EXPECT_TRUE(table->drawnRows().empty());
   table->insertRow({.height = 40});
   EXPECT_THAT(drawn(), ElementsAre(0));
+}
+
+// A list filled whole: the offset is set against all the new rows, and only the rows of the view
+// it lands on are drawn, each once (the rows at the start never are).
+TEST_F(TableViewTest, ABatchInsertDrawsOnlyTheRowsWhereItsOffsetLands) {
+  struct Case {
+    const char* what;
+    std::optional<float> offset;
+    float padding;
+    float wantOffset;
+    std::vector<int> wantDrawn;
+  } cases[] = {
+      {"at the end", TableView::kEndOffset, 0, -1800, {45, 46, 47, 48, 49}},
+      {"at the end with the padding", TableView::kEndOffset, 100, -1900, {47, 48, 49}},
+      {"half a row down", -20.f, 0, -20, {0, 1, 2, 3, 4, 5}},
+      {"past the end, clamped", -5000.f, 0, -1800, {45, 46, 47, 48, 49}},
+      {"where it stood", std::nullopt, 0, 0, {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rendered.clear();
+    build(0, true, c.padding);
+    table->insertRows(std::vector<TableRowOptions>(50, TableRowOptions{.height = 40}), c.offset);
+    EXPECT_EQ(table->contentHeight(), 2000);
+    EXPECT_EQ(table->contentOffset(), c.wantOffset);
+    EXPECT_EQ(drawn(), c.wantDrawn);
+    EXPECT_EQ(rendered, c.wantDrawn) << "each row of the view drawn once, no other";
+    EXPECT_EQ(table->rowsDrawn(), static_cast<int64_t>(c.wantDrawn.size()));
+    table->removeSelf();
+  }
+
+  // Onto rows already there: the new rows follow them, and the drawn ones are not drawn again.
+  rendered.clear();
+  build(3);
+  table->insertRows({{.height = 40}, {.height = 100}, {.height = 40}}, TableView::kEndOffset);
+  EXPECT_EQ(table->rowTop(4), 160);
+  EXPECT_EQ(table->contentOffset(), -100);
+  EXPECT_THAT(drawn(), ElementsAre(2, 3, 4, 5));
+  EXPECT_THAT(rendered, ElementsAre(0, 1, 2, 3, 4, 5)) << "rows 0-2 at their insert, 3-5 by the batch";
+  table->insertRows({}, 0);
+  EXPECT_EQ(table->contentOffset(), 0);
+  EXPECT_THAT(drawn(), ElementsAre(0, 1, 2, 3, 4));
 }
 
 TEST_F(TableViewTest, DeletingADrawnRowMovesTheRowsBelowUp) {
