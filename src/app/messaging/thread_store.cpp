@@ -34,10 +34,6 @@ const std::string kNewRowsSql = std::string("SELECT * FROM (SELECT ") + kRowColu
                                 "WHERE p.userid = ?1 AND p.serverid > ?3 AND p.userIsSender = 0 "
                                 "ORDER BY p.serverid DESC LIMIT ?2) ORDER BY serverid ASC";
 
-int64_t integerOf(const json& v) {
-  return storeInteger(v).value_or(0);
-}
-
 // A stored height: a whole number at least 0, else unmeasured.
 int64_t heightOf(const json& v) {
   if (v.is_number_float()) {
@@ -52,14 +48,14 @@ ThreadRow rowFrom(const Query& q) {
   r.serverid = integerOf(q.json(0));
   r.userid = integerOf(q.json(1));
   r.userIsSender = integerOf(q.json(2)) == 1 ? 1 : 0;
-  r.message = storeText(q.json(3)).value_or("");
+  r.message = textOf(q.json(3));
   // A type that is no whole number of the int range counts as unknown.
   auto type = storeInteger(q.json(4));
   r.messagetype = type && *type >= 0 && *type <= 1000 ? static_cast<int>(*type) : -1;
   r.timestamp = integerOf(q.json(5));
   r.recordingDuration = integerOf(q.json(6));
   r.textHeight = heightOf(q.json(7));
-  r.username = storeText(q.json(8)).value_or("");
+  r.username = textOf(q.json(8));
   r.profileimageid = storeText(q.json(9)).value_or("0");
   r.onlineStatus = integerOf(q.json(10));
   r.isIdle = integerOf(q.json(11));
