@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame/frame.h"
+#include "app/frame/store_statement.h"
 #include "app/frame/store_values.h"
 #include "platform/store/transaction.h"
 
@@ -66,14 +67,7 @@ void report(Frame& frame, const char* what, const Error& e) {
   frame.platform.console(std::string("conversation: ") + what + ": " + e.message);
 }
 
-// Runs `sql` with (value, key) bound as ?1 and ?2 on `db`, when it is open.
-void run2(Frame& frame, std::optional<LocalDatabase>& db, const char* sql, const SqlValue& first,
-          const SqlValue& second) {
-  if (!db) return;
-  auto st = db->cached(sql);
-  if (!st) return report(frame, "a store update failed", st.error());
-  if (auto s = (*st)->execute({first, second}); !s) report(frame, "a store update failed", s.error());
-}
+constexpr const char* kUpdateFailed = "conversation: a store update failed";
 
 }  // namespace
 
@@ -137,7 +131,7 @@ void markThreadReadInStore(Frame& frame, int64_t partner) {
        {"UPDATE privateMessages SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1",
         "UPDATE privateMessagesInbox SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1"})
     for (auto* db : {&frame.store.globalDB, &frame.store.globalFileDB})
-      run2(frame, *db, sql, int64_t{0}, partner);
+      runStatement(frame, *db, sql, {int64_t{0}, partner}, kUpdateFailed);
 }
 
 void writeThreadTextHeights(Frame& frame, const std::vector<std::pair<int64_t, int64_t>>& heights) {
@@ -150,14 +144,16 @@ void writeThreadTextHeights(Frame& frame, const std::vector<std::pair<int64_t, i
       continue;
     }
     for (auto [serverid, height] : heights)
-      run2(frame, *db, "UPDATE privateMessages SET textHeight = ?1 WHERE serverid = ?2", height, serverid);
+      runStatement(frame, *db, "UPDATE privateMessages SET textHeight = ?1 WHERE serverid = ?2",
+                   {height, serverid}, kUpdateFailed);
     if (auto s = tx->commit(); !s) report(frame, "the text heights were not kept", s.error());
   }
 }
 
 void setThreadMessage(Frame& frame, int64_t serverid, const std::string& message) {
   for (auto* db : {&frame.store.globalDB, &frame.store.globalFileDB})
-    run2(frame, *db, "UPDATE privateMessages SET message = ?1 WHERE serverid = ?2", message, serverid);
+    runStatement(frame, *db, "UPDATE privateMessages SET message = ?1 WHERE serverid = ?2",
+                 {message, serverid}, kUpdateFailed);
 }
 
 }  // namespace qv::app
