@@ -37,10 +37,7 @@ struct World {
   explicit World(int64_t count) : stored(count) {
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.launched = true})) std::abort();
     run(f, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                std::to_string(kUsers) +
                ") INSERT INTO userData (userid, username, profileimageid, onlinestatus, isIdle) "

@@ -42,9 +42,7 @@ constexpr const char* kClear =
 void BM_WriteDatabase(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  if (!qv::app::createLocalSchema(frame)) state.SkipWithError("schema");
+  if (!harness.openStore()) state.SkipWithError("schema");
   const json list = pollList();
   for (auto _ : state) {
     state.PauseTiming();
@@ -143,9 +141,7 @@ void BM_BarePreparedInserts(benchmark::State& state) {
   // The memory schema, made the same way the store makes it.
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  (void)qv::app::createLocalSchema(frame);
+  (void)harness.openStore();
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
   for (const json& r : [&] {
@@ -255,9 +251,7 @@ BENCHMARK(BM_MeasureMessageText)->Unit(benchmark::kMicrosecond);
 void BM_WriteDatabasePolled(benchmark::State& state) {
   qv::test::AppHarness harness;
   Frame& frame = harness.frame();
-  frame.store.globalDB.emplace(qv::Database::openInMemory().value());
-  frame.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  (void)qv::app::createLocalSchema(frame);
+  (void)harness.openStore();
   const json list = pollList();
   for (auto _ : state) {
     state.PauseTiming();

@@ -73,10 +73,7 @@ struct World {
   World() {
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.launched = true})) std::abort();
     f.poll.globalCurrentChatroom = kRoom;
   }
   // The state before each reply: empty tables, the cursor the reply was asked with, no flags.

@@ -43,10 +43,7 @@ struct World {
   World() {
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.launched = true})) std::abort();
     for (auto* db : {&*f.store.globalDB, &*f.store.globalFileDB}) {
       run(*db,
           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "

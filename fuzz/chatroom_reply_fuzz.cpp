@@ -23,7 +23,6 @@
 #include "app/chatrooms/main_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "fuzz_bytes.h"
 #include "fuzz_json.h"
 #include "platform/system/files.h"
@@ -140,10 +139,7 @@ struct World {
     h.addScreen("chatroomList");
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.launched = true})) std::abort();
     f.hooks.enableGlobalPoll = [this] { pollOn = true; };
     f.hooks.disableGlobalPoll = [this] { pollOn = false; };
     qv::app::registerScreen<MainScene>(f);

@@ -11,7 +11,6 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/inbox_scene.h"
 #include "app/messaging/inbox_store.h"
@@ -56,10 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* screen : {"messageThread", "viewProfile"}) h.addScreen(screen);
   h.signIn(7);
   qv::app::Frame& f = h.frame();
-  f.store.globalDB.emplace(qv::Database::openInMemory().value());
-  f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  if (!qv::app::createLocalSchema(f)) std::abort();
-  f.session.launchRequestCompleted = 1;
+  if (!h.openStore({.launched = true})) std::abort();
   qv::app::registerScreen<qv::app::InboxScene>(f);
 
   json messages = json::array(), users = json::array();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/frame/app_scene.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/people/profile_view.h"
 #include "platform/system/json.h"
@@ -30,9 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::test::AppHarness h;
   qv::app::Frame& f = h.frame();
   h.signIn(1, "t", "demo", "0");
-  f.store.globalDB.emplace(qv::Database::openInMemory().value());
-  f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  if (!qv::app::createLocalSchema(f)) std::abort();
+  if (!h.openStore()) std::abort();
   qv::app::registerScreen<qv::app::ProfileViewScene>(f);
   qv::app::sceneOpen(f, qv::app::kViewProfileScene, qv::app::ProfileViewParams{.openedUserID = 8});
   h.advance(200);

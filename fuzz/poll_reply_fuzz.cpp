@@ -20,7 +20,6 @@
 
 #include "app/frame/data_poll.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "fuzz_bytes.h"
 #include "fuzz_json.h"
 #include "platform/system/json.h"
@@ -150,9 +149,7 @@ struct World {
       h.addScreen(name);
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
+    if (!h.openStore()) std::abort();
     // The screens' calls only count.
     for (auto* slot :
          {&f.screenSlots.globalMainSceneLoadNewData, &f.screenSlots.globalMessageThreadLoadNewData,

@@ -19,7 +19,6 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/report_dialog.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
@@ -84,10 +83,7 @@ struct World {
     for (const char* screen : {"settings", "viewProfile", "fullScreenImage"}) h.addScreen(screen);
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.launched = true})) std::abort();
     f.poll.lastPrivateMessageID = 1;
     qv::app::registerScreen<MessageThreadScene>(f);
   }

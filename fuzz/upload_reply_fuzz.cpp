@@ -15,7 +15,6 @@
 #include "app/chatrooms/chatroom_uploader.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/upload_badge.h"
 #include "app/frame/upload_media.h"
 #include "platform/store/database.h"
@@ -36,9 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qv::test::AppHarness h;
   qv::app::Frame& f = h.frame();
   h.signIn();
-  f.store.globalDB.emplace(qv::Database::openInMemory().value());
-  f.store.globalFileDB.emplace(qv::Database::openInMemory().value());
-  if (!qv::app::createLocalSchema(f)) std::abort();
+  if (!h.openStore()) std::abort();
   h.writeDocument("newUploadImage.jpg", "JPEG");
   const bool chatroom = (mode & 4) != 0;
   auto content = qv::Group::make();

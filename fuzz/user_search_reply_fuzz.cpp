@@ -14,7 +14,6 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/people/user_grid_scene.h"
 #include "app/people/user_search_request.h"
@@ -33,10 +32,7 @@ struct World {
   Frame& f = h.frame();
   World() {
     h.signIn(7, "secret-token", "tester", "0");
-    f.store.globalDB.emplace(qv::Database::openInMemory().value());
-    f.store.globalFileDB.emplace(qv::Database::open(qv::app::userDatabasePath(f, 7).value()).value());
-    if (!qv::app::createLocalSchema(f)) std::abort();
-    f.session.launchRequestCompleted = 1;
+    if (!h.openStore({.userFileOnDisk = true, .launched = true})) std::abort();
     qv::app::registerScreen<qv::app::UserListScene>(f);
     h.addScreen("mainScene");
     h.addScreen("viewProfile");

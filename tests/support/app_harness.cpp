@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/frame/local_schema.h"
 #include "app/frame/startup.h"
 #include "platform/system/codecs.h"
 #include "platform/system/console.h"
@@ -128,6 +129,19 @@ void AppHarness::signIn(json userid, std::string token, std::string username, st
   u.token = std::move(token);
   u.username = std::move(username);
   u.profileimageid = std::move(profileimageid);
+}
+
+Status AppHarness::openStore(StoreSetUp setUp) {
+  app::Frame& f = *frame_;
+  f.store.globalDB.emplace(Database::openInMemory().value());
+  if (setUp.userFileOnDisk)
+    f.store.globalFileDB.emplace(
+        Database::open(app::userDatabasePath(f, f.session.globalUser.userid).value()).value());
+  else
+    f.store.globalFileDB.emplace(Database::openInMemory().value());
+  Status schema = app::createLocalSchema(f);
+  if (setUp.launched) f.session.launchRequestCompleted = 1;
+  return schema;
 }
 
 void AppHarness::addScreen(const std::string& name) {

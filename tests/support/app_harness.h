@@ -22,6 +22,7 @@
 
 #include "app/frame/frame.h"
 #include "app/frame/platform.h"
+#include "platform/system/result.h"
 #include "support/fake_http_client.h"
 #include "support/harness.h"
 #include "support/recording_alerts.h"
@@ -37,6 +38,14 @@ struct ScreenRecord {
   std::vector<std::string> calls;
   int creates = 0, enters = 0, exits = 0, destroys = 0;
   nlohmann::json createParams, enterParams;
+};
+
+// How openStore() sets the store up.
+struct StoreSetUp {
+  // The user's file at the signed-in user's path in the documents directory, not in memory.
+  bool userFileOnDisk = false;
+  // The launch request counts as completed (what the poll and the screens' loads wait for).
+  bool launched = false;
 };
 
 class AppHarness {
@@ -93,6 +102,10 @@ class AppHarness {
   // Sets the signed-in user as the saved sign-in would.
   void signIn(nlohmann::json userid = 7, std::string token = "secret-token", std::string username = "tester",
               std::string profileimageid = "0");
+
+  // Opens the store as the launch leaves it: the memory database and the user's file, both local
+  // databases of the frame, with the schema made in each (see StoreSetUp). The schema's status.
+  Status openStore(StoreSetUp setUp = {});
 
   // Registers a recording screen under `name` (replacing an earlier one of that name).
   void addScreen(const std::string& name);

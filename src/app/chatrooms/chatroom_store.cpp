@@ -25,13 +25,6 @@ constexpr const char* kNewRowsSql =
     "WHERE c.serverid > ?1 AND c.userid IS NOT ?2 "
     "ORDER BY c.id DESC LIMIT 50) ORDER BY id ASC";
 
-int64_t integerOf(const json& v) {
-  return storeInteger(v).value_or(0);
-}
-std::string textOf(const json& v) {
-  return storeText(v).value_or("");
-}
-
 ChatroomRow rowFrom(Frame& frame, const Query& q) {
   ChatroomRow r;
   r.userid = integerOf(q.json(1));

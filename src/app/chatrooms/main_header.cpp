@@ -10,7 +10,6 @@ namespace {
 
 constexpr float kLeftIconSize = 12;
 constexpr float kBackArrowInset = 1;  // the back arrow's left edge, from the back area's left
-constexpr float kTitleGap = 2;        // the title's left edge, right of the menu button
 
 }  // namespace
 
@@ -65,7 +64,7 @@ void setChatroomTitle(Frame& frame, MainHeader& header, const std::optional<std:
   Group& parent = *header.standard.mainHeaderContainer;
   size_t at = parent.indexOf(title.get());
   title->removeSelf();
-  title = makeHeaderTitle(frame, *text, frame.look.screen.left + kHeaderBackAreaWidth + kTitleGap);
+  title = makeHeaderTitle(frame, *text, frame.look.screen.left + kHeaderBackAreaWidth + kHeaderTitleGap);
   parent.insert(at, title);
 }
 

@@ -10,7 +10,6 @@ namespace qv::app {
 namespace {
 constexpr float kButtonWidth = 35, kButtonHeight = 38;
 const Color kPressed = rgb(119, 197, 225);
-const Color kWhite = rgb(255, 255, 255);
 
 std::shared_ptr<Rect> edge(float left, float top, float w, float h, Color c) {
   auto r = Rect::make(left, top, w, h);

@@ -46,5 +46,7 @@ inline constexpr const char* kProfileManagerScene = "profileManager";
 
 // Height of the header bar under the status bar.
 inline constexpr float kHeaderBarHeight = 40;
+// Height of every segmented control (tabs and choice rows).
+inline constexpr float kSegmentedControlHeight = 30;
 
 }  // namespace qv::app

@@ -18,7 +18,6 @@ namespace {
 
 constexpr float kDefaultImageSize = 100;
 constexpr float kSpinnerSize = 90;
-constexpr float kTitleGap = 2;  // the title's left edge, right of the back area
 constexpr const char* kMainKind = "main";
 
 // The media id as text: a number the caller passed becomes its digits; anything else no picture.
@@ -60,7 +59,8 @@ void FullScreenImageScene::show(const std::string& id, const std::string& owner)
   if (!hasShownOwner_ || owner != shownOwner_) {
     shownOwner_ = owner;
     hasShownOwner_ = true;
-    title_ = makeHeaderTitle(frame(), owner, frame().look.screen.left + kHeaderBackAreaWidth + kTitleGap);
+    title_ =
+        makeHeaderTitle(frame(), owner, frame().look.screen.left + kHeaderBackAreaWidth + kHeaderTitleGap);
     header_.mainHeaderContainer->insert(title_);
   }
   if (hasShownId_ && id == shownId_) return;

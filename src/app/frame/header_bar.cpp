@@ -3,6 +3,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/header_button.h"
 #include "app/frame/navigation.h"
+#include "app/frame/resource_image.h"
 #include "app/frame/touch_blocker.h"
 
 namespace qv::app {
@@ -12,14 +13,7 @@ namespace {
 constexpr float kArrowSize = 12;
 constexpr float kLogoSize = 28;
 constexpr float kLogoGap = 4;          // the logo's left edge, right of the arrow's centre
-constexpr float kTitleGap = 2;         // the title's left edge, right of the back area
 constexpr float kRightIconInset = 20;  // a right icon's centre, left of its slot's right edge
-
-std::shared_ptr<Image> icon(Frame& frame, const std::string& file, float size, float cx, float cy) {
-  auto img = Image::make(frame.platform.directories, file, BaseDir::Resources, size, size);
-  img->setPosition(cx, cy);  // an image's reference point is its centre
-  return img;
-}
 
 // A right button whose slot ends at `slotRight`.
 std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& frame,
@@ -31,7 +25,8 @@ std::pair<std::shared_ptr<Rect>, std::shared_ptr<Image>> rightButton(Frame& fram
   bg->setFill(frame.look.headerBackgroundColor);
   attachHeaderButtonRule(*bg, HeaderButtonSide::Right, frame.look.headerBackgroundColor,
                          Paint::solid(frame.look.headerSelectedButtonBackgroundColor), spec.action);
-  auto img = icon(frame, spec.image, spec.iconSize, slotRight - kRightIconInset, top + kHeaderBarHeight / 2);
+  auto img = resourceImage(frame, spec.image, spec.iconSize, slotRight - kRightIconInset,
+                           top + kHeaderBarHeight / 2);
   return {bg, img};
 }
 
@@ -74,17 +69,17 @@ StandardHeader buildStandardHeader(Frame& frame, Group& view, HeaderOptions opti
                          Paint::solid(frame.look.headerSelectedButtonBackgroundColor), std::move(back));
   float arrowCentre = screen.left + kArrowSize / 2;
   h.titlebarBackButtonArrowImage =
-      icon(frame, "assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
+      resourceImage(frame, "assets/androidBackArrow.png", kArrowSize, arrowCentre, middle - 1);
   h.titlebarBackButtonArrowImage->name = "titlebarBackButtonArrowImage";
-  h.titlebarBackButtonImage =
-      icon(frame, "assets/quorvineLogo.png", kLogoSize, arrowCentre + kLogoGap + kLogoSize / 2, middle - 1);
+  h.titlebarBackButtonImage = resourceImage(frame, "assets/quorvineLogo.png", kLogoSize,
+                                            arrowCentre + kLogoGap + kLogoSize / 2, middle - 1);
   h.titlebarBackButtonImage->name = "titlebarBackButtonImage";
   h.headerBackButtonContainer->insert(h.titlebarBackButtonBackground);
   h.headerBackButtonContainer->insert(h.titlebarBackButtonArrowImage);
   h.headerBackButtonContainer->insert(h.titlebarBackButtonImage);
   h.mainHeaderContainer->insert(h.headerBackButtonContainer);
 
-  h.titleText = makeHeaderTitle(frame, options.title, screen.left + kHeaderBackAreaWidth + kTitleGap);
+  h.titleText = makeHeaderTitle(frame, options.title, screen.left + kHeaderBackAreaWidth + kHeaderTitleGap);
   h.mainHeaderContainer->insert(h.titleText);
 
   const auto& buttons = options.rightButtons;

@@ -51,6 +51,8 @@ struct StandardHeader {
 // Sizes of the header's parts.
 inline constexpr float kHeaderBackAreaWidth = 45;
 inline constexpr float kHeaderRightButtonWidth = 42;
+// The title's left edge, right of the back area (the main screen's menu button).
+inline constexpr float kHeaderTitleGap = 2;
 // The left edge of the first right button, from the screen's right edge, when there are two.
 inline constexpr float kHeaderFirstOfTwoLeft = 82;
 

@@ -20,6 +20,9 @@ struct EmbossColor {
   Color highlight, shadow;
 };
 
+// White: the panels, the labels on dark fills and the sign-in screens' texts.
+inline constexpr Color kWhite = rgb(255, 255, 255);
+
 struct LookState {
   explicit LookState(FontOffset offsets) : _f(std::move(offsets)) {}
 

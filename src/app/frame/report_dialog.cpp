@@ -26,7 +26,6 @@ constexpr float kButtonGap = 2;
 constexpr float kButtonInset = 5;  // the first button's left edge, from the panel's
 constexpr float kFieldHeight = 39;
 constexpr float kCloseWidth = 150;
-const Color kWhite = rgb(255, 255, 255);
 
 float bottomOf(const DisplayObject& obj) {
   return obj.contentBounds().yMax;

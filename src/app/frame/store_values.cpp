@@ -63,6 +63,14 @@ std::optional<std::string> storeText(const nlohmann::json& v) {
   return std::nullopt;
 }
 
+int64_t integerOf(const nlohmann::json& v) {
+  return storeInteger(v).value_or(0);
+}
+
+std::string textOf(const nlohmann::json& v) {
+  return storeText(v).value_or("");
+}
+
 const nlohmann::json& field(const nlohmann::json& record, const char* key) {
   static const nlohmann::json kNull;
   if (!record.is_object()) return kNull;

@@ -24,6 +24,12 @@ std::optional<int64_t> storeInteger(const nlohmann::json& value);
 // gives nothing.
 std::optional<std::string> storeText(const nlohmann::json& value);
 
+// A column read back from the store as a whole number, 0 when it holds none.
+int64_t integerOf(const nlohmann::json& value);
+
+// A column read back from the store as text, empty when it holds none.
+std::string textOf(const nlohmann::json& value);
+
 // The member `key` of a record, or null when the record is not an object or lacks it.
 const nlohmann::json& field(const nlohmann::json& record, const char* key);
 

@@ -23,13 +23,6 @@ constexpr const char* kDeleteInboxSql = "DELETE FROM privateMessagesInbox WHERE 
 constexpr const char* kReadMessagesSql = "UPDATE privateMessages SET readStatus = 1 WHERE readStatus = 0";
 constexpr const char* kReadInboxSql = "UPDATE privateMessagesInbox SET readStatus = 1 WHERE readStatus = 0";
 
-int64_t integerOf(const json& v) {
-  return storeInteger(v).value_or(0);
-}
-std::string textOf(const json& v) {
-  return storeText(v).value_or("");
-}
-
 void fault(Frame& frame, const std::string& message) {
   frame.platform.console("inbox: the store query failed: " + message);
 }

@@ -6,6 +6,7 @@
 #include "app/frame/image_view_params.h"
 #include "app/frame/navigation.h"
 #include "app/frame/report_dialog.h"
+#include "app/frame/row_parts.h"
 #include "app/frame/store_values.h"
 #include "app/messaging/message_thread_scene.h"
 #include "app/messaging/thread_store.h"
@@ -14,13 +15,6 @@
 namespace qv::app {
 
 namespace {
-
-DisplayObject* part(Group* row, const char* name) {
-  if (!row) return nullptr;
-  for (const ObjectPtr& c : row->children())
-    if (c->name == name) return c.get();
-  return nullptr;
-}
 
 void run(const std::function<void(int)>& f, int index) {
   if (f) f(index);
@@ -85,12 +79,13 @@ void answerFriendRequest(MessageThreadScene& scene, int index, Group* drawn, con
   auto partner = scene.partnerId();
   if (!partner) return;
   scene.sendRequest(nlohmann::json{{"subaction", subaction}, {"friendUser", *partner}});
-  for (const char* name : {kThreadCancelButton, kThreadAcceptButton, kThreadDeclineButton})
-    if (auto* b = part(drawn, name)) b->setVisible(false);
-  if (auto* t = part(drawn, kThreadStatusText); t && t->kind() == ObjectKind::Text) {
-    auto* text = static_cast<Text*>(t);
-    text->setText(shown);
-    text->setVisible(true);
+  if (drawn) {
+    for (const char* name : {kThreadCancelButton, kThreadAcceptButton, kThreadDeclineButton})
+      if (auto* b = namedPart<DisplayObject>(*drawn, name)) b->setVisible(false);
+    if (auto* text = namedPart<Text>(*drawn, kThreadStatusText)) {
+      text->setText(shown);
+      text->setVisible(true);
+    }
   }
   ThreadRow& row = scene.threadRow(static_cast<size_t>(index));
   row.message = answer;

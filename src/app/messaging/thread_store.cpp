@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame/frame.h"
+#include "app/frame/store_statement.h"
 #include "app/frame/store_values.h"
 #include "platform/store/transaction.h"
 
@@ -34,10 +35,6 @@ const std::string kNewRowsSql = std::string("SELECT * FROM (SELECT ") + kRowColu
                                 "WHERE p.userid = ?1 AND p.serverid > ?3 AND p.userIsSender = 0 "
                                 "ORDER BY p.serverid DESC LIMIT ?2) ORDER BY serverid ASC";
 
-int64_t integerOf(const json& v) {
-  return storeInteger(v).value_or(0);
-}
-
 // A stored height: a whole number at least 0, else unmeasured.
 int64_t heightOf(const json& v) {
   if (v.is_number_float()) {
@@ -52,14 +49,14 @@ ThreadRow rowFrom(const Query& q) {
   r.serverid = integerOf(q.json(0));
   r.userid = integerOf(q.json(1));
   r.userIsSender = integerOf(q.json(2)) == 1 ? 1 : 0;
-  r.message = storeText(q.json(3)).value_or("");
+  r.message = textOf(q.json(3));
   // A type that is no whole number of the int range counts as unknown.
   auto type = storeInteger(q.json(4));
   r.messagetype = type && *type >= 0 && *type <= 1000 ? static_cast<int>(*type) : -1;
   r.timestamp = integerOf(q.json(5));
   r.recordingDuration = integerOf(q.json(6));
   r.textHeight = heightOf(q.json(7));
-  r.username = storeText(q.json(8)).value_or("");
+  r.username = textOf(q.json(8));
   r.profileimageid = storeText(q.json(9)).value_or("0");
   r.onlineStatus = integerOf(q.json(10));
   r.isIdle = integerOf(q.json(11));
@@ -70,14 +67,7 @@ void report(Frame& frame, const char* what, const Error& e) {
   frame.platform.console(std::string("conversation: ") + what + ": " + e.message);
 }
 
-// Runs `sql` with (value, key) bound as ?1 and ?2 on `db`, when it is open.
-void run2(Frame& frame, std::optional<LocalDatabase>& db, const char* sql, const SqlValue& first,
-          const SqlValue& second) {
-  if (!db) return;
-  auto st = db->cached(sql);
-  if (!st) return report(frame, "a store update failed", st.error());
-  if (auto s = (*st)->execute({first, second}); !s) report(frame, "a store update failed", s.error());
-}
+constexpr const char* kUpdateFailed = "conversation: a store update failed";
 
 }  // namespace
 
@@ -141,7 +131,7 @@ void markThreadReadInStore(Frame& frame, int64_t partner) {
        {"UPDATE privateMessages SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1",
         "UPDATE privateMessagesInbox SET readStatus = 1 WHERE userid = ?2 AND readStatus = ?1"})
     for (auto* db : {&frame.store.globalDB, &frame.store.globalFileDB})
-      run2(frame, *db, sql, int64_t{0}, partner);
+      runStatement(frame, *db, sql, {int64_t{0}, partner}, kUpdateFailed);
 }
 
 void writeThreadTextHeights(Frame& frame, const std::vector<std::pair<int64_t, int64_t>>& heights) {
@@ -154,14 +144,16 @@ void writeThreadTextHeights(Frame& frame, const std::vector<std::pair<int64_t, i
       continue;
     }
     for (auto [serverid, height] : heights)
-      run2(frame, *db, "UPDATE privateMessages SET textHeight = ?1 WHERE serverid = ?2", height, serverid);
+      runStatement(frame, *db, "UPDATE privateMessages SET textHeight = ?1 WHERE serverid = ?2",
+                   {height, serverid}, kUpdateFailed);
     if (auto s = tx->commit(); !s) report(frame, "the text heights were not kept", s.error());
   }
 }
 
 void setThreadMessage(Frame& frame, int64_t serverid, const std::string& message) {
   for (auto* db : {&frame.store.globalDB, &frame.store.globalFileDB})
-    run2(frame, *db, "UPDATE privateMessages SET message = ?1 WHERE serverid = ?2", message, serverid);
+    runStatement(frame, *db, "UPDATE privateMessages SET message = ?1 WHERE serverid = ?2",
+                 {message, serverid}, kUpdateFailed);
 }
 
 }  // namespace qv::app

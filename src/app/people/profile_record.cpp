@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/frame/frame.h"
+#include "app/frame/store_statement.h"
 #include "app/frame/store_values.h"
 #include "app/people/profile_editor_values.h"
 
@@ -25,14 +26,8 @@ int64_t integerOr(const json& v, int64_t fallback = 0) {
 }
 
 void run(Frame& frame, std::string_view what, const char* sql, std::initializer_list<SqlValue> values) {
-  if (!frame.store.globalDB) return;
-  auto st = frame.store.globalDB->cached(sql);
-  if (!st) {
-    frame.platform.console(std::string("profile: ") + std::string(what) + " failed: " + st.error().message);
-    return;
-  }
-  if (auto s = (*st)->execute(values); !s)
-    frame.platform.console(std::string("profile: ") + std::string(what) + " failed: " + s.error().message);
+  runStatement(frame, frame.store.globalDB, sql, values,
+               std::string("profile: ") + std::string(what) + " failed");
 }
 
 void fillFromOwnUser(const GlobalUser& u, ProfileRecord& r) {

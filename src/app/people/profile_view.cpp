@@ -21,7 +21,6 @@ using nlohmann::json;
 namespace {
 
 constexpr float kSegmentGap = 5;
-constexpr float kSegmentHeight = 30;
 
 std::string uploadsLabel(const ProfileRecord& r) {
   return r.uploadCount ? "Uploads (" + *r.uploadCount + ")" : std::string("Uploads");
@@ -71,14 +70,14 @@ void ProfileViewScene::build(const json& params) {
   so.left = s.left + kSegmentGap;
   so.top = f.look.contentTop + kSegmentGap;
   so.width = width - 2 * kSegmentGap;
-  so.height = kSegmentHeight;
+  so.height = kSegmentedControlHeight;
   so.segments = {"Profile", uploadsLabel(record_)};
   so.onPress = [this](const SegmentEvent& e) { segmentPressed(e.index); };
   segments_ = SegmentedControl::make(std::move(so));
   segments_->name = "profileSegments";
   view().insert(segments_);
 
-  const float paneTop = f.look.contentTop + kSegmentHeight + 2 * kSegmentGap;
+  const float paneTop = f.look.contentTop + kSegmentedControlHeight + 2 * kSegmentGap;
   const OnlineState online = profileOnlineState(record_, formatElapsedTime(f, record_.lastActivity));
   pane_ = buildProfilePane(f, record_, online, actions_, paneTop);
   view().insert(pane_.scroll);

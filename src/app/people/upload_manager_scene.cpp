@@ -26,7 +26,6 @@ using nlohmann::json;
 namespace {
 
 constexpr float kTabsInset = 3;  // the tabs and the description line, from the content's sides
-constexpr float kTabsHeight = 30;
 constexpr float kDescriptionSize = 14;
 
 std::string titleFor(UploadManagerMode mode, const std::optional<ConversationParams>& partner) {
@@ -145,7 +144,7 @@ void UploadManagerScene::build(const json& params) {
   refreshUploadTabs();
 
   description_ =
-      Text::makeWrapped("", s.left + kTabsInset, f.look.contentTop + kTabsInset + kTabsHeight + 4,
+      Text::makeWrapped("", s.left + kTabsInset, f.look.contentTop + kTabsInset + kSegmentedControlHeight + 4,
                         width - 2 * kTabsInset, f.look.fontStandard, kDescriptionSize, TextAlign::Center);
   description_->name = "uploadDescriptionLine";
   description_->setColor(rgb(0, 0, 0));
@@ -209,7 +208,7 @@ void UploadManagerScene::refreshUploadTabs() {
   o.left = s.left + kTabsInset;
   o.top = f.look.contentTop + kTabsInset;
   o.width = s.right - s.left - 2 * kTabsInset;
-  o.height = kTabsHeight;
+  o.height = kSegmentedControlHeight;
   o.labelSize = 13;
   o.labelFont = f.look.fontStandard;
   o.segments = {"Public (" + std::to_string(counts[0]) + ")", "Friends (" + std::to_string(counts[1]) + ")",

@@ -1,6 +1,7 @@
 #include "app/people/upload_manager_store.h"
 
 #include "app/frame/frame.h"
+#include "app/frame/store_statement.h"
 #include "app/frame/store_values.h"
 
 namespace qv::app {
@@ -62,18 +63,12 @@ std::vector<UploadEntry> readUploadTab(Frame& frame, int tab) {
 }
 
 void storeUploadPrivacy(Frame& frame, const std::string& accessid, int privacyType) {
-  if (!frame.store.globalDB) return;
-  auto st = frame.store.globalDB->cached(kPrivacySql);
-  if (!st) return failed(frame, "the privacy change", st.error().message);
-  if (auto done = (*st)->execute({int64_t{privacyType}, accessid}); !done)
-    failed(frame, "the privacy change", done.error().message);
+  runStatement(frame, frame.store.globalDB, kPrivacySql, {int64_t{privacyType}, accessid},
+               "uploads: the privacy change failed");
 }
 
 void removeStoredUpload(Frame& frame, const std::string& accessid) {
-  if (!frame.store.globalDB) return;
-  auto st = frame.store.globalDB->cached(kDeleteSql);
-  if (!st) return failed(frame, "the delete", st.error().message);
-  if (auto done = (*st)->execute({accessid}); !done) failed(frame, "the delete", done.error().message);
+  runStatement(frame, frame.store.globalDB, kDeleteSql, {accessid}, "uploads: the delete failed");
 }
 
 }  // namespace qv::app

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/text_button.h"
 #include "app/people/upload_manager_params.h"
@@ -13,9 +14,8 @@
 namespace qv::app {
 
 namespace {
-constexpr float kGap = 4;              // between the parts stacked under the title
-constexpr float kSegmentsInset = 3;    // the segments from the box's sides
-constexpr float kSegmentsHeight = 30;  // as the library's tabs
+constexpr float kGap = 4;            // between the parts stacked under the title
+constexpr float kSegmentsInset = 3;  // the segments from the box's sides
 constexpr float kButtonHeight = 40;
 constexpr float kDeleteWidth = 125, kCancelWidth = 69;
 }  // namespace
@@ -55,7 +55,7 @@ void UploadOptionsSheet::open(const std::string& accessid, int mediaType) {
   o.left = box.xMin + kSegmentsInset;
   o.top = label->contentBounds().yMax + kGap;
   o.width = box.width() - 2 * kSegmentsInset;
-  o.height = kSegmentsHeight;
+  o.height = kSegmentedControlHeight;
   o.labelSize = 13;
   o.labelFont = frame_.look.fontStandard;
   o.segments = {"Public", "Friends", "Private"};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "platform/widgets/segmented_control.h"
 #include "platform/widgets/slider.h"
@@ -12,7 +13,6 @@ namespace qv::app {
 
 namespace {
 
-constexpr float kSegmentHeight = 30;
 constexpr float kAgeNumberWidth = 50;  // room right of a slider for its age number
 constexpr float kGap = 10;
 
@@ -32,7 +32,7 @@ std::shared_ptr<SegmentedControl> segments(Group& parent, const char* name,
   o.left = left;
   o.top = top;
   o.width = width;
-  o.height = kSegmentHeight;
+  o.height = kSegmentedControlHeight;
   o.segments = labels;
   o.defaultSegment = selected;
   auto s = SegmentedControl::make(std::move(o));
@@ -50,7 +50,7 @@ FilterControls::FilterControls(Frame& frame, Group& parent, float left, float to
   float y = top;
   sex_ = segments(parent, kSexSegmentsName, {std::begin(kSexSegments), std::end(kSexSegments)}, left, y,
                   width, initial.sexSegment);
-  y += kSegmentHeight + kGap;
+  y += kSegmentedControlHeight + kGap;
 
   auto ageRow = [&](const char* title, const char* sliderName, const char* textName, int& age,
                     std::shared_ptr<Slider>& slider, std::shared_ptr<Text>& number) {
@@ -97,7 +97,7 @@ FilterControls::FilterControls(Frame& frame, Group& parent, float left, float to
   y += 28;
   sort_ = segments(parent, kSortSegmentsName, {std::begin(kSortSegments), std::end(kSortSegments)}, left, y,
                    width, initial.sortSegment);
-  bottom_ = y + kSegmentHeight;
+  bottom_ = y + kSegmentedControlHeight;
   set(initial);
 }
 

@@ -25,7 +25,6 @@ using nlohmann::json;
 namespace {
 
 constexpr float kSegmentsGap = 5;
-constexpr float kSegmentsHeight = 30;
 constexpr float kEntryHeight = 40;
 constexpr float kButtonHeight = 40;
 
@@ -70,7 +69,7 @@ void UserSearchScene::buildForm() {
   const ScreenFrame& s = f.look.screen;
   const float width = s.right - s.left;
   buildSegments(0);
-  const float paneTop = f.look.contentTop + kSegmentsGap + kSegmentsHeight + kSegmentsGap;
+  const float paneTop = f.look.contentTop + kSegmentsGap + kSegmentedControlHeight + kSegmentsGap;
 
   filterPane_ = Group::make();
   filterPane_->name = "filterPane";
@@ -117,7 +116,7 @@ void UserSearchScene::buildSegments(int selected) {
   o.left = s.left + kSegmentsGap;
   o.top = f.look.contentTop + kSegmentsGap;
   o.width = s.right - s.left - 2 * kSegmentsGap;
-  o.height = kSegmentsHeight;
+  o.height = kSegmentedControlHeight;
   o.segments = {"Search By Filters", "Search By Username"};
   o.defaultSegment = selected;
   o.onPress = [this](const SegmentEvent& e) { segmentPressed(e.index); };

@@ -3,6 +3,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/header_button.h"
 #include "app/frame/navigation.h"
+#include "app/frame/resource_image.h"
 
 namespace qv::app {
 
@@ -17,9 +18,8 @@ constexpr float kContentTextY = 150;
 
 std::shared_ptr<Image> icon(Frame& frame, const char* file, float size, float cx, float cy,
                             const char* name) {
-  auto img = Image::make(frame.platform.directories, file, BaseDir::Resources, size, size);
+  auto img = resourceImage(frame, file, size, cx, cy);
   img->name = name;
-  img->setPosition(cx, cy);  // an image's reference point is its centre
   return img;
 }
 

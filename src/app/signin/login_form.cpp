@@ -11,6 +11,7 @@
 #include "app/frame/service_reply.h"
 #include "app/signin/entry_box.h"
 #include "app/signin/login_button.h"
+#include "app/signin/signin_layout.h"
 #include "platform/input/touch.h"
 #include "platform/system/codecs.h"
 #include "platform/system/open_link.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr float kLogoSize = 90;
 constexpr float kBoxHeight = entry_box::kHeight;
 constexpr float kBoxBorderWidth = entry_box::kBorderWidth;
-constexpr float kGap = 10;
 const Color kMirrorColor = entry_box::kMirrorColor;
 
 // What the user is told when a reply claims success but names no usable user.
@@ -34,13 +34,13 @@ float logoTop(const Frame& f) {
   return f.look.statusBarScreenTop + 15;
 }
 float usernameTop(const Frame& f) {
-  return logoTop(f) + kLogoSize + kGap;
+  return logoTop(f) + kLogoSize + kSigninGap;
 }
 float passwordTop(const Frame& f) {
-  return usernameTop(f) + kBoxHeight + kGap;
+  return usernameTop(f) + kBoxHeight + kSigninGap;
 }
 float buttonsTop(const Frame& f) {
-  return passwordTop(f) + kBoxHeight + kGap;
+  return passwordTop(f) + kBoxHeight + kSigninGap;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void LoginForm::build() {
   auto title = Text::make("Quorvine Login", 0, 0, f.look.fontStandard, 25);
   title->setColor(rgb(255, 255, 255));
   view_->insert(title);
-  f.look._f.setPosition(*title, kLogoSize + kGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
+  f.look._f.setPosition(*title, kLogoSize + kSigninGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
 
   usernameBox_ = makeBox("loginUsernameBox", usernameTop(f), kLoginUsername);
   usernameMirror_ = makeMirror(usernameTop(f), usernamePlaceholder_);
@@ -99,7 +99,7 @@ void LoginForm::build() {
   view_->insert(login);
   auto forgot =
       createLoginScreenButton(f, "Forgot Password", "forgotPasswordButton", [this] { openForgotPassword(); });
-  forgot->setPosition(0, buttonsTop(f) + kLoginButtonHeight + kGap);
+  forgot->setPosition(0, buttonsTop(f) + kLoginButtonHeight + kSigninGap);
   view_->insert(forgot);
 }
 
@@ -124,7 +124,7 @@ std::shared_ptr<Text> LoginForm::makeMirror(float boxTop, const std::string& pla
   auto mirror = Text::make(placeholder, 0, 0, frame_.look.fontStandard, 16);
   mirror->setColor(kMirrorColor);
   clip->insert(mirror);
-  frame_.look._f.setPosition(*mirror, kGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
+  frame_.look._f.setPosition(*mirror, kSigninGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
   return mirror;
 }
 

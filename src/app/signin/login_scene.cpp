@@ -7,12 +7,14 @@
 #include "app/frame/header_bar.h"
 #include "app/frame/loading_indicator.h"
 #include "app/frame/options.h"
+#include "app/frame/resource_image.h"
 #include "app/frame/session.h"
 #include "app/frame/touch_blocker.h"
 #include "app/signin/chat_preview.h"
 #include "app/signin/login_button.h"
 #include "app/signin/login_form.h"
 #include "app/signin/registration_wizard.h"
+#include "app/signin/signin_layout.h"
 #include "platform/net/url.h"
 #include "platform/system/open_link.h"
 
@@ -23,15 +25,6 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kStorePageBase = "market://details?id=";
-constexpr float kGap = 10;
-const Color kWhite = rgb(255, 255, 255);
-
-std::shared_ptr<Image> imageAt(Frame& frame, const std::string& file, float size, float left, float top) {
-  auto img = Image::make(frame.platform.directories, file, BaseDir::Resources, size, size);
-  img->setReferencePoint(Anchor::TopLeft);
-  img->setPosition(left, top);
-  return img;
-}
 
 float bottomOf(const DisplayObject& obj) {
   return obj.contentBounds().yMax;
@@ -103,20 +96,20 @@ void LoginScene::createWelcomeScreen() {
   welcome_ = Group::make();
   welcome_->name = "welcomeScreen";
 
-  auto logo = imageAt(frame(), "assets/largeLogo.png", 128, middle - 64, s.top + 75);
+  auto logo = resourceImage(frame(), "assets/largeLogo.png", 128, middle - 64, s.top + 75, Anchor::TopLeft);
   welcome_->insert(logo);
   auto text = Text::make("Welcome to Quorvine!", 0, 0, frame().look.fontStandard, 25);
   text->setColor(kWhite);
   welcome_->insert(text);
-  frame().look._f.setPosition(*text, middle, bottomOf(*logo) + kGap, Anchor::TopCenter);
+  frame().look._f.setPosition(*text, middle, bottomOf(*logo) + kSigninGap, Anchor::TopCenter);
 
   auto login = createLoginScreenButton(frame(), "Login", "welcomeScreen", [this] { slideLoginFormIn(); });
   float width = loginScreenButtonWidth(frame(), "welcomeScreen");
-  login->setPosition(middle - width / 2, bottomOf(*text) + kGap);
+  login->setPosition(middle - width / 2, bottomOf(*text) + kSigninGap);
   welcome_->insert(login);
   auto create = createLoginScreenButton(frame(), "Create New Account", "welcomeScreen",
                                         [this] { createRegistrationForm(); });
-  create->setPosition(middle - width / 2, login->y() + kLoginButtonHeight + kGap);
+  create->setPosition(middle - width / 2, login->y() + kLoginButtonHeight + kSigninGap);
   welcome_->insert(create);
   view().insert(welcome_);
 }
@@ -127,23 +120,23 @@ void LoginScene::createUpdateScreen() {
   updatePage_ = Group::make();
   updatePage_->name = "updateScreen";
 
-  auto logo = imageAt(frame(), "assets/largeLogo.png", 90, s.left + kGap, top);
+  auto logo = resourceImage(frame(), "assets/largeLogo.png", 90, s.left + kSigninGap, top, Anchor::TopLeft);
   updatePage_->insert(logo);
   auto title = Text::make("Update Required", 0, 0, frame().look.fontStandard, 25);
   title->setColor(kWhite);
   updatePage_->insert(title);
-  frame().look._f.setPosition(*title, s.left + kGap + 90 + kGap, top + 45, Anchor::CenterLeft);
+  frame().look._f.setPosition(*title, s.left + kSigninGap + 90 + kSigninGap, top + 45, Anchor::CenterLeft);
 
   float y = bottomOf(*logo) + 15;
   for (const char* paragraph : {"We need to make sure beta users are always running the newest version.",
                                 "Press the button below to download the latest version from Google Play."}) {
-    auto text = Text::makeWrapped(paragraph, s.left + kGap, y, s.right - 20, frame().look.fontStandard, 16,
-                                  TextAlign::Center);
+    auto text = Text::makeWrapped(paragraph, s.left + kSigninGap, y, s.right - 20, frame().look.fontStandard,
+                                  16, TextAlign::Center);
     text->setColor(kWhite);
     updatePage_->insert(text);
     y = bottomOf(*text) + 15;
   }
-  y += kGap - 15;
+  y += kSigninGap - 15;
   auto update = createLoginScreenButton(frame(), "Update Now", "updateScreen", [this] { openStorePage(); });
   update->setPosition((s.left + s.right) / 2 - loginScreenButtonWidth(frame(), "updateScreen") / 2, y);
   updatePage_->insert(update);
@@ -172,7 +165,7 @@ void LoginScene::createRegistrationForm() {
   registrationLayer_->setPosition(s.right, 0);
   welcomeSlide_ = moveTo(frame(), welcome_, {.x = s.left - s.right});
   panelSlide_ = moveTo(frame(), registrationLayer_,
-                       {.x = s.left + kGap, .onComplete = [this] { registrationStep_ = 1; }});
+                       {.x = s.left + kSigninGap, .onComplete = [this] { registrationStep_ = 1; }});
   wizard_->createRegisterTextField(kRegisterUsername);
 }
 
@@ -183,8 +176,8 @@ void LoginScene::registrationStepBack() {
 void LoginScene::slideLoginFormIn() {
   const ScreenFrame& s = frame().look.screen;
   welcomeSlide_ = moveTo(frame(), welcome_, {.x = s.left - s.right});
-  panelSlide_ =
-      moveTo(frame(), form_->view(), {.x = s.left + kGap, .onComplete = [this] { loginFormShown_ = 1; }});
+  panelSlide_ = moveTo(frame(), form_->view(),
+                       {.x = s.left + kSigninGap, .onComplete = [this] { loginFormShown_ = 1; }});
 }
 
 void LoginScene::slideLoginFormOut() {

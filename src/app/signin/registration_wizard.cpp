@@ -8,6 +8,7 @@
 #include "app/signin/login_button.h"
 #include "app/signin/login_form.h"
 #include "app/signin/registration_rules.h"
+#include "app/signin/signin_layout.h"
 #include "platform/input/touch.h"
 #include "platform/system/codecs.h"
 #include "platform/widgets/picker_wheel.h"
@@ -23,10 +24,8 @@ constexpr float kLogoSize = 70;
 constexpr float kBoxHeight = entry_box::kHeight;
 constexpr float kBoxBorderWidth = entry_box::kBorderWidth;
 constexpr float kMarkSize = 30;
-constexpr float kGap = 10;
 constexpr float kRowGap = 7;
 constexpr float kPickerColumnWidth = 150;
-const Color kWhite = rgb(255, 255, 255);
 const Color kMirrorColor = entry_box::kMirrorColor;
 
 struct StepTexts {
@@ -46,7 +45,7 @@ float headerTop(const Frame& f) {
   return f.look.statusBarScreenTop + 15;
 }
 float contentTop(const Frame& f) {
-  return headerTop(f) + kLogoSize + kGap;
+  return headerTop(f) + kLogoSize + kSigninGap;
 }
 
 }  // namespace
@@ -86,11 +85,11 @@ void RegistrationWizard::build() {
   auto title = Text::make("New User", 0, 0, f.look.fontStandard, 25);
   title->setColor(kWhite);
   view_->insert(title);
-  f.look._f.setPosition(*title, kLogoSize + kGap, headerTop(f) + 5, Anchor::TopLeft);
+  f.look._f.setPosition(*title, kLogoSize + kSigninGap, headerTop(f) + 5, Anchor::TopLeft);
   prompt_ = Text::make(kTexts[0].prompt, 0, 0, f.look.fontStandard, 16);
   prompt_->setColor(kWhite);
   view_->insert(prompt_);
-  f.look._f.setPosition(*prompt_, kLogoSize + kGap, title->contentBounds().yMax + 5, Anchor::TopLeft);
+  f.look._f.setPosition(*prompt_, kLogoSize + kSigninGap, title->contentBounds().yMax + 5, Anchor::TopLeft);
 
   for (int step = 1; step <= 3; ++step) buildTextStep(step);
   buildPickerStep();
@@ -105,7 +104,7 @@ void RegistrationWizard::buildTextStep(int step) {
   TextStep& s = steps_[step - 1];
   s.group = Group::make();
   s.group->name = std::string("registrationStep") + std::to_string(step);
-  if (step > 1) s.group->setPosition(f.look.screen.right - f.look.screen.left - kGap, 0);
+  if (step > 1) s.group->setPosition(f.look.screen.right - f.look.screen.left - kSigninGap, 0);
 
   s.box = entry_box::make(top, width());
   s.box->name = std::string(texts.fieldName) + "Box";
@@ -116,18 +115,18 @@ void RegistrationWizard::buildTextStep(int step) {
   s.group->insert(s.box);
 
   auto clip = Group::make();
-  clip->setClip(Bounds{kBoxBorderWidth, top + kBoxBorderWidth, width() - kMarkSize - kGap,
+  clip->setClip(Bounds{kBoxBorderWidth, top + kBoxBorderWidth, width() - kMarkSize - kSigninGap,
                        top + kBoxHeight - kBoxBorderWidth});
   s.group->insert(clip);
   s.placeholder = Text::make(texts.placeholder, 0, 0, f.look.fontStandard, 16);
   s.placeholder->setColor(kMirrorColor);
   s.placeholder->setAlpha(0.4f);
   clip->insert(s.placeholder);
-  f.look._f.setPosition(*s.placeholder, kGap, top + kBoxHeight / 2, Anchor::CenterLeft);
+  f.look._f.setPosition(*s.placeholder, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
   s.mirror = Text::make("", 0, 0, f.look.fontStandard, 16);
   s.mirror->setColor(kMirrorColor);
   clip->insert(s.mirror);
-  f.look._f.setPosition(*s.mirror, kGap, top + kBoxHeight / 2, Anchor::CenterLeft);
+  f.look._f.setPosition(*s.mirror, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
 
   const float markLeft = width() - kMarkSize - 4, markTop = top + (kBoxHeight - kMarkSize) / 2;
   for (auto* mark : {&s.accept, &s.reject}) {
@@ -155,7 +154,7 @@ void RegistrationWizard::buildPickerStep() {
   Frame& f = frame_;
   pickerStep_ = Group::make();
   pickerStep_->name = "registrationStep4";
-  pickerStep_->setPosition(f.look.screen.right - f.look.screen.left - kGap, 0);
+  pickerStep_->setPosition(f.look.screen.right - f.look.screen.left - kSigninGap, 0);
   PickerColumn ages{.align = TextAlign::Center, .width = kPickerColumnWidth, .startIndex = 18 - 13};
   for (int age = 13; age <= 99; ++age) ages.labels.push_back(std::to_string(age));
   PickerColumn sexes{.labels = {"Male", "Female"}, .align = TextAlign::Left, .width = kPickerColumnWidth};
@@ -444,7 +443,7 @@ void RegistrationWizard::showStep(int step) {
 void RegistrationWizard::goForward(int from) {
   GroupPtr out = from == 4 ? pickerStep_ : steps_[from - 1].group;
   GroupPtr in = from + 1 == 4 ? pickerStep_ : steps_[from].group;
-  slideOut_ = moveTo(frame_, out, {.x = -(width() + kGap)});
+  slideOut_ = moveTo(frame_, out, {.x = -(width() + kSigninGap)});
   slideIn_ = moveTo(frame_, in, {.x = 0, .onComplete = [this, from] { step_ = from + 1; }});
   showStep(from + 1);
 }
@@ -456,7 +455,7 @@ void RegistrationWizard::registrationStepBack() {
   GroupPtr out = from == 4 ? pickerStep_ : steps_[from - 1].group;
   GroupPtr in = steps_[from - 2].group;
   const ScreenFrame& s = frame_.look.screen;
-  slideOut_ = moveTo(frame_, out, {.x = s.right - s.left - kGap});
+  slideOut_ = moveTo(frame_, out, {.x = s.right - s.left - kSigninGap});
   slideIn_ = moveTo(frame_, in, {.x = 0, .onComplete = [this, from] { step_ = from - 1; }});
   showStep(from - 1);
   if (from == 4) setNextLabel("Next");

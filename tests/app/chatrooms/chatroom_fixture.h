@@ -12,7 +12,6 @@
 #include "app/chatrooms/main_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/write_database.h"
 #include "support/app_harness.h"
 #include "support/query_rows.h"
@@ -57,10 +56,7 @@ class ChatroomTest : public ::testing::Test {
   ChatroomTest() {
     h.addScreen("chatroomList");
     h.signIn(kSelf, "secret-token", "tester", "0");
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(f));
-    f.session.launchRequestCompleted = 1;
+    EXPECT_TRUE(h.openStore({.launched = true}));
     registerScreen<MainScene>(f);
   }
 

@@ -12,7 +12,6 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "platform/store/database.h"
 #include "support/app_harness.h"
@@ -25,9 +24,7 @@ struct ChatroomScreenFixture {
 
   ChatroomScreenFixture() {
     h.signIn(7, "secret-token", "tester", "0");
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::open(userDatabasePath(frame, 7).value()).value());
-    EXPECT_TRUE(createLocalSchema(frame));
+    EXPECT_TRUE(h.openStore({.userFileOnDisk = true}));
     QFile theme(QString(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json");
     EXPECT_TRUE(theme.open(QIODevice::ReadOnly));
     frame.look.globalTheme = nlohmann::json::parse(theme.readAll().toStdString());

@@ -11,7 +11,6 @@
 #include "app/chatrooms/room_list_scene.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/frame/write_database.h"
 #include "platform/store/database.h"
@@ -31,10 +30,7 @@ class RoomListTest : public ::testing::Test {
   RoomListTest() {
     for (const char* s : {"mainScene", "messagingInbox", "settings"}) h.addScreen(s);
     h.signIn(7, "secret-token", "tester", "0");
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(f));
-    f.session.launchRequestCompleted = 1;
+    EXPECT_TRUE(h.openStore({.launched = true}));
     registerScreen<ChatroomListScene>(f);
   }
 

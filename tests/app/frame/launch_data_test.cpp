@@ -3,7 +3,6 @@
 
 #include "app/frame/apply_launch_data.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "support/app_harness.h"
 
 namespace qv::app {
@@ -14,9 +13,7 @@ using nlohmann::json;
 struct LaunchDataTest : ::testing::Test {
   LaunchDataTest() {
     h.signIn(7);
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(frame));
+    EXPECT_TRUE(h.openStore());
   }
   json column(const std::string& sql) {
     json out = json::array();

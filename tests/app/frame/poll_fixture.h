@@ -10,7 +10,6 @@
 
 #include "app/frame/data_poll.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "support/app_harness.h"
 #include "support/query_rows.h"
@@ -45,10 +44,7 @@ class DataPollTest : public ::testing::Test {
       h.addScreen(name);
     h.signIn(7);
     Frame& f = h.frame();
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(f));
-    f.session.launchRequestCompleted = 1;
+    EXPECT_TRUE(h.openStore({.launched = true}));
     slotsSet.add(f.screenSlots.globalMainSceneLoadNewData.set([this] { ++told.main; }));
     slotsSet.add(f.screenSlots.globalMessageThreadLoadNewData.set([this] { ++told.thread; }));
     slotsSet.add(f.screenSlots.globalChatroomListLoadNewData.set([this] { ++told.roomList; }));

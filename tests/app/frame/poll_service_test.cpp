@@ -70,10 +70,7 @@ class PollServiceTest : public ::testing::Test {
     auto path = userDatabasePath(f, f.session.globalUser.userid);
     ASSERT_TRUE(path);
     f.store.globalFileDBPath = *path;
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::open(*path).value());
-    ASSERT_TRUE(createLocalSchema(f));
-    f.session.launchRequestCompleted = 1;
+    ASSERT_TRUE(h->openStore({.userFileOnDisk = true, .launched = true}));
     f.platform.scenes.gotoScene("chatroomList");
     h->settle();
     listSlot = f.screenSlots.globalChatroomListLoadNewData.set([this] { ++listTold; });

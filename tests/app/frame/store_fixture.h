@@ -27,14 +27,9 @@ class StoreTest : public ::testing::Test {
   void SetUp() override {
     harness.signIn(7);
     filePath_ = userDatabasePath(frame, 7).value();
-    openDatabases();
-    ASSERT_TRUE(createLocalSchema(frame)) << "schema";
+    ASSERT_TRUE(harness.openStore({.userFileOnDisk = true})) << "schema";
   }
 
-  void openDatabases() {
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    openFile();
-  }
   void openFile() { frame.store.globalFileDB.emplace(Database::open(filePath_).value()); }
 
   json memory(const std::string& sql) { return rows(*frame.store.globalDB, sql); }

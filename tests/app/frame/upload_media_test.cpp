@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/frame/upload_badge.h"
 #include "app/frame/upload_media_form.h"
@@ -36,9 +35,7 @@ class UploadMediaTest : public ::testing::Test {
 
   void SetUp() override {
     h.signIn(7, "secret-token", "tester", "0");
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::openInMemory().value());
-    ASSERT_TRUE(createLocalSchema(frame));
+    ASSERT_TRUE(h.openStore());
     h.writeDocument("newUploadImage.jpg", "JPEGDATA");
     h.writeDocument("newAudioRecording.3gp", "AMRDATA");
     h.addScreen(kUploadsManagerScene);

@@ -10,7 +10,6 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/messaging/inbox_row_render.h"
 #include "app/messaging/inbox_scene.h"
@@ -27,10 +26,7 @@ struct InboxFixture {
 
   InboxFixture() {
     h.signIn(7, "secret-token", "tester", "0");
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::open(userDatabasePath(frame, 7).value()).value());
-    EXPECT_TRUE(createLocalSchema(frame));
-    frame.session.launchRequestCompleted = 1;
+    EXPECT_TRUE(h.openStore({.userFileOnDisk = true, .launched = true}));
     registerScreen<InboxScene>(frame);
     for (const char* s : {kMessageThreadScene, kViewProfileScene, kChatroomListScene}) h.addScreen(s);
     now = frame.platform.loop.clock().wallSeconds();

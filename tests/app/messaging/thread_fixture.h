@@ -12,7 +12,6 @@
 #include "app/chatrooms/chatroom_fixture.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/write_database.h"
 #include "app/messaging/message_thread_scene.h"
 #include "support/app_harness.h"
@@ -53,10 +52,7 @@ class ThreadTest : public ::testing::Test {
     for (const char* s : {"messagingInbox", "viewProfile", "fullScreenImage", "uploadsManager", "settings"})
       h.addScreen(s);
     h.signIn(kSelf, "secret-token", "tester", "0");
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(f));
-    f.session.launchRequestCompleted = 1;
+    EXPECT_TRUE(h.openStore({.launched = true}));
     // Past the first write, which stores a user's history as read.
     f.poll.lastPrivateMessageID = 1;
     registerScreen<MessageThreadScene>(f);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/frame/local_schema.h"
 #include "app/frame/message_text_height.h"
 #include "app/messaging/inbox_row_render.h"
 #include "app/messaging/inbox_scene.h"

@@ -9,7 +9,6 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/frame/write_database.h"
 #include "app/people/profile_view.h"
@@ -49,9 +48,7 @@ class ProfileTest : public ::testing::Test {
 
   ProfileTest() {
     h.signIn(kSelf, "secret-token", "demo", "0");
-    f.store.globalDB.emplace(Database::openInMemory().value());
-    f.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(f));
+    EXPECT_TRUE(h.openStore());
     for (const char* name : {"other", kMessageThreadScene, kMainScene, kFullScreenImageScene})
       h.addScreen(name);
     registerScreen<ProfileViewScene>(f);

@@ -10,7 +10,6 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/people/upload_manager_scene.h"
 #include "platform/store/database.h"
@@ -25,9 +24,7 @@ struct UploadManagerFixture {
 
   UploadManagerFixture() {
     h.signIn(7, "secret-token", "tester", "0");
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::openInMemory().value());
-    EXPECT_TRUE(createLocalSchema(frame));
+    EXPECT_TRUE(h.openStore());
     frame.look.globalTheme =
         readJsonFile(std::string(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json").value();
     registerScreen<UploadManagerScene>(frame);

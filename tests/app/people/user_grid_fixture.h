@@ -11,7 +11,6 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/frame.h"
-#include "app/frame/local_schema.h"
 #include "app/frame/navigation.h"
 #include "app/frame/write_database.h"
 #include "app/people/user_filter_panel.h"
@@ -30,9 +29,7 @@ struct UserGridFixture {
 
   UserGridFixture() {
     h.signIn(7, "secret-token", "tester", "0");
-    frame.store.globalDB.emplace(Database::openInMemory().value());
-    frame.store.globalFileDB.emplace(Database::open(userDatabasePath(frame, 7).value()).value());
-    EXPECT_TRUE(createLocalSchema(frame));
+    EXPECT_TRUE(h.openStore({.userFileOnDisk = true}));
     QFile theme(QString(QV_TEST_SOURCE_DIR) + "/assets/defaultTheme.json");
     EXPECT_TRUE(theme.open(QIODevice::ReadOnly));
     frame.look.globalTheme = json::parse(theme.readAll().toStdString());
