@@ -26,12 +26,17 @@ void HeadlessHost::start() {
 int HeadlessHost::run() {
   if (core_.clock.isManual()) return 0;  // the caller advances the loop itself
   start();
-  return QCoreApplication::exec();
+  running_ = true;
+  int code = QCoreApplication::exec();
+  running_ = false;
+  return code;
 }
 
 void HeadlessHost::quit(int code) {
   quitCode_ = code;
-  QCoreApplication::exit(code);
+  // Only the loop of run() is ended: an exit outside it would end every later Qt loop of the
+  // process at once (a test that drives Qt's loop itself runs more clients after this one).
+  if (running_) QCoreApplication::exit(code);
 }
 
 QImage HeadlessHost::render() const {

@@ -30,7 +30,8 @@ class HeadlessHost final : public CoreHost {
 
   // The stage as the phone's screen shows it (under the status bar), at the screen's pixel size.
   QImage render() const;
-  // The code quit() was last called with, if it was (tests).
+  // The code quit() was last called with, if it was (tests). quit() ends run(); without run() the
+  // caller's own Qt loops are left running.
   std::optional<int> quitCode() const { return quitCode_; }
   FileChooser& fileChooser() override { return chooser_; }
   bool showsWindow() const override { return false; }
@@ -44,6 +45,7 @@ class HeadlessHost final : public CoreHost {
   ScriptedWebViews webViews_;
   std::unique_ptr<ExitSignals> signals_;
   std::optional<int> quitCode_;
+  bool running_ = false;  // run() is in Qt's loop
   ScriptedFileChooser chooser_{core_.loop};
 };
 

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/net/url.h"
 #include "platform/system/console.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct Pending {
   QNetworkReply* reply = nullptr;
+  QObject* handlers = nullptr;      // the reply's child, the context of our connections to it
   std::unique_ptr<QSaveFile> file;  // a download to 200, while it arrives
   QUrl url;  // where the request goes now (the reply's own address already names a redirect's target)
   std::string downloadPath;
@@ -87,6 +89,38 @@ std::string failureKind(QNetworkReply::NetworkError e, int status) {
   return status > 0 ? "" : "protocol";
 }
 
+// The replies whose signal is being handled on this thread, innermost last. Neither such a reply
+// nor its manager may be deleted before the handler returns; a completion may destroy the client.
+thread_local std::vector<const QNetworkReply*> tHandling;
+
+struct Handling {
+  explicit Handling(const QNetworkReply* r) { tHandling.push_back(r); }
+  ~Handling() { tHandling.pop_back(); }
+  Handling(const Handling&) = delete;
+  Handling& operator=(const Handling&) = delete;
+};
+
+bool handling(const QNetworkReply* r) {
+  return std::find(tHandling.begin(), tHandling.end(), r) != tHandling.end();
+}
+
+// Ends our part in a reply: none of our handlers (connected with `handlers` as their context, the
+// timers its children) runs again, and the reply goes now, or once its signal has been handled.
+// Only our connections are cut: Qt's own tie of the reply to the manager's network thread must stay,
+// or an abort never reaches the connection. The reply stays its manager's child until it goes: a
+// reply must never outlive its manager, whose network thread works for it to the end.
+void retire(QNetworkReply* r, QObject* handlers) {
+  QObject::disconnect(r, nullptr, handlers, nullptr);
+  for (QTimer* t : handlers->findChildren<QTimer*>()) {
+    t->stop();
+    QObject::disconnect(t, nullptr, handlers, nullptr);
+  }
+  if (handling(r))
+    r->deleteLater();
+  else
+    delete r;
+}
+
 // An address a request may go to: absolute https://, or http:// on a loopback host.
 bool allowedAddress(const QUrl& url) {
   if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return false;
@@ -97,7 +131,8 @@ bool allowedAddress(const QUrl& url) {
 }  // namespace
 
 struct QtHttpClient::Impl {
-  QNetworkAccessManager nam;
+  // Outlives every reply it made (see ~Impl).
+  std::unique_ptr<QNetworkAccessManager> nam = std::make_unique<QNetworkAccessManager>();
   std::function<void(const std::string&)> console;
   HttpLimits limits;
   std::map<uint64_t, Pending> pending;
@@ -186,12 +221,8 @@ struct QtHttpClient::Impl {
       log("http: request failed (" + kind + ")");
     }
     if (p.file && resp.downloadPath.empty()) p.file->cancelWriting();
-    p.file.reset();  // removes the temporary file of an uncommitted download
-    // The reply must not die with the manager while its own signal runs (the completion may
-    // destroy the client).
-    QObject::disconnect(r, nullptr, nullptr, nullptr);
-    r->setParent(nullptr);
-    r->deleteLater();
+    p.file.reset();         // removes the temporary file of an uncommitted download
+    retire(r, p.handlers);  // deleted once its finished signal has been handled
     if (p.done) p.done(resp);
   }
 
@@ -203,15 +234,20 @@ struct QtHttpClient::Impl {
     if (p.file) p.file->cancelWriting();
     p.file.reset();
     if (p.reply) {
-      QObject::disconnect(p.reply, nullptr, nullptr, nullptr);
+      QObject* handlers = p.handlers;
+      QObject::disconnect(p.reply, nullptr, handlers, nullptr);  // aborting finishes it: not for us
       p.reply->abort();
-      p.reply->setParent(nullptr);
-      p.reply->deleteLater();
+      retire(p.reply, handlers);
     }
   }
 
   ~Impl() {
     while (!pending.empty()) cancel(pending.begin()->first);
+    // The manager deletes the replies it still has (finished ones waiting for their deletion)
+    // before it stops its network thread. Inside a reply's handler (a completion destroying the
+    // client) that reply is still in use: the manager, and the reply with it, then go once the
+    // handler has returned.
+    if (!tHandling.empty()) nam.release()->deleteLater();
   }
 };
 
@@ -220,7 +256,7 @@ QtHttpClient::QtHttpClient(std::function<void(const std::string&)> console, Http
   impl_->console = std::move(console);
   impl_->limits = limits;
   // Each redirect is checked in send(): the request carries the user's token or the envelope.
-  impl_->nam.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+  impl_->nam->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 QtHttpClient::~QtHttpClient() = default;
@@ -250,7 +286,7 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   if (!allowedAddress(url)) {
     // Reported on the next turn of the loop, like every other completion.
     impl->log("http: request failed (bad address)");
-    QTimer::singleShot(0, &impl->nam, [weak, id, done = std::move(done)] {
+    QTimer::singleShot(0, impl->nam.get(), [weak, id, done = std::move(done)] {
       auto i = weak.lock();
       if (!i || !i->pending.count(id)) return;
       i->pending.erase(id);
@@ -276,9 +312,9 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   if (request.method == HttpRequest::Method::Post) {
     if (!hasContentType)
       req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    reply = impl->nam.post(req, QByteArray::fromStdString(request.body));
+    reply = impl->nam->post(req, QByteArray::fromStdString(request.body));
   } else {
-    reply = impl->nam.get(req);
+    reply = impl->nam->get(req);
   }
 
   Pending& p = impl->pending[id];
@@ -289,17 +325,29 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   p.downloadPath = request.downloadPath;
   p.maxBytes = p.downloadPath.empty() ? impl->limits.maxReplyBytes : impl->limits.maxDownloadBytes;
 
-  QObject::connect(reply, &QNetworkReply::finished, reply, [impl, id] { impl->finish(id); });
-  QObject::connect(reply, &QNetworkReply::readyRead, reply, [impl, id] { impl->take(id); });
+  // Every handler marks its reply as handled: what it calls may abort the reply (which finishes
+  // it there and then) and a completion may destroy the client.
+  auto* handlers = new QObject(reply);
+  p.handlers = handlers;
+  QObject::connect(reply, &QNetworkReply::finished, handlers, [impl, id, reply] {
+    Handling h(reply);
+    impl->finish(id);
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, handlers, [impl, id, reply] {
+    Handling h(reply);
+    impl->take(id);
+  });
   // A length announced past the limit stops the transfer before its body comes.
-  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [impl, id] {
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, handlers, [impl, id, reply] {
+    Handling h(reply);
     auto it = impl->pending.find(id);
     if (it == impl->pending.end()) return;
     QVariant length = it->second.reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > it->second.maxBytes)
       Impl::abortFor(it->second, "too large");
   });
-  QObject::connect(reply, &QNetworkReply::redirected, reply, [impl, id](const QUrl& target) {
+  QObject::connect(reply, &QNetworkReply::redirected, handlers, [impl, id, reply](const QUrl& target) {
+    Handling h(reply);
     auto it = impl->pending.find(id);
     if (it == impl->pending.end()) return;
     Pending& d = it->second;
@@ -313,18 +361,21 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
     d.received = 0;
     emit d.reply->redirectAllowed();
   });
-  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [impl, id](qint64 sent, qint64 total) {
-    auto it = impl->pending.find(id);
-    if (it == impl->pending.end()) return;
-    it->second.moved();
-    if (!it->second.progress || total <= 0) return;
-    auto fn = it->second.progress;  // the callback may cancel the request
-    fn(sent, total);
-  });
+  QObject::connect(reply, &QNetworkReply::uploadProgress, handlers,
+                   [impl, id, reply](qint64 sent, qint64 total) {
+                     Handling h(reply);
+                     auto it = impl->pending.find(id);
+                     if (it == impl->pending.end()) return;
+                     it->second.moved();
+                     if (!it->second.progress || total <= 0) return;
+                     auto fn = it->second.progress;  // the callback may cancel the request
+                     fn(sent, total);
+                   });
 
-  auto* timer = new QTimer(reply);
+  auto* timer = new QTimer(handlers);
   timer->setSingleShot(true);
-  QObject::connect(timer, &QTimer::timeout, reply, [impl, id] {
+  QObject::connect(timer, &QTimer::timeout, handlers, [impl, id, reply] {
+    Handling h(reply);
     auto it = impl->pending.find(id);
     if (it != impl->pending.end()) Impl::abortFor(it->second, "timeout");  // emits finished
   });
@@ -333,9 +384,10 @@ Handle QtHttpClient::send(HttpRequest request, CompletionFn done, ProgressFn pro
   int64_t ms = p.stallTimer ? impl->limits.stallTimeoutMs : request.timeoutMs;
   timer->start(static_cast<int>(std::clamp<int64_t>(ms, 1, INT32_MAX)));
   if (p.stallTimer && request.deadline) {
-    auto* deadline = new QTimer(reply);
+    auto* deadline = new QTimer(handlers);
     deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply, [impl, id] {
+    QObject::connect(deadline, &QTimer::timeout, handlers, [impl, id, reply] {
+      Handling h(reply);
       auto it = impl->pending.find(id);
       if (it != impl->pending.end()) Impl::abortFor(it->second, "timeout");
     });

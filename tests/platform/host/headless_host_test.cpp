@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <csignal>
 
 #include "support/harness.h"
@@ -99,6 +101,28 @@ TEST(HeadlessHost, TerminationSignalsCloseTheApp) {
     EXPECT_EQ(events, std::vector<std::string>{"applicationExit"}) << sig;
     EXPECT_EQ(host.quitCode(), 0) << sig;
   }
+}
+
+// quit() ends run() with its code; a host that is not in run() leaves Qt's loop to whoever runs it
+// (it stopped every later loop of the process before: the next client's requests never came back).
+TEST(HeadlessHost, AQuitEndsRunAndNoLoopItDoesNotRun) {
+  {
+    HeadlessHost host(HostOptions{});  // the machine's clock
+    QTimer::singleShot(0, [&] { host.quit(5); });
+    EXPECT_EQ(host.run(), 5);
+  }
+  HeadlessHost host(HostOptions{});
+  host.start();
+  host.quit(3);
+  EXPECT_EQ(host.quitCode(), 3);
+  QEventLoop loop;
+  bool ran = false;
+  QTimer::singleShot(0, &loop, [&] {
+    ran = true;
+    loop.exit(7);
+  });
+  EXPECT_EQ(loop.exec(), 7);
+  EXPECT_TRUE(ran);
 }
 
 TEST(HeadlessHost, AStageOfTheProfilesContentArea) {

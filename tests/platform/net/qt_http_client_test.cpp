@@ -9,6 +9,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -256,6 +257,113 @@ TEST_F(HttpTest, ACancelledRequestNeverCallsBack) {
   ASSERT_TRUE(spinUntil([&] { return served.load() == 2; }));
   // Anything that could still arrive would arrive before a later exchange completes.
   EXPECT_EQ(exchange(get(server.url("/fast"))).body, "ok");
+  EXPECT_EQ(calls, 0);
+}
+
+// A server on 127.0.0.1 that takes one connection, reads its request and then only watches for the
+// client to close it (what an aborted request does).
+struct WatchingServer {
+  int fd = -1;
+  int port = 0;
+  std::atomic<bool> requested{false};
+  std::atomic<bool> closed{false};
+  std::thread thread;
+  WatchingServer() {
+    fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(fd, 1) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port = ntohs(a.sin_port);
+    thread = std::thread([this] {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 10000) != 1) return;
+      int c = ::accept(fd, nullptr, nullptr);
+      std::string got;
+      char buf[4096];
+      for (;;) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 10000) != 1) break;  // bounded: a client that never closes fails the test
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) {
+          closed = n == 0;
+          break;
+        }
+        got.append(buf, static_cast<size_t>(n));
+        if (got.find("\r\n\r\n") != std::string::npos) requested = true;
+      }
+      ::close(c);
+    });
+  }
+  ~WatchingServer() {
+    if (thread.joinable()) thread.join();
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+TEST_F(HttpTest, ACancelledRequestIsAbortedOnTheConnection) {
+  WatchingServer watching;
+  ASSERT_GT(watching.port, 0);
+  Handle h = client.send(get("http://127.0.0.1:" + std::to_string(watching.port) + "/never"),
+                         [](const HttpResponse&) { ADD_FAILURE() << "a cancelled request called back"; });
+  ASSERT_TRUE(spinUntil([&] { return watching.requested.load(); }));
+  h.cancel();
+  EXPECT_TRUE(spinUntil([&] { return watching.closed.load(); })) << "the connection stayed open";
+}
+
+// The network threads of the process's managers (Qt names each "QNetworkAccessManager thread").
+int networkThreads() {
+  int n = 0;
+  for (const std::string& task : files::list("/proc/self/task")) {
+    auto name = files::read("/proc/self/task/" + task + "/comm");
+    if (name && name.value().rfind("QNetworkAccessM", 0) == 0) ++n;
+  }
+  return n;
+}
+
+TEST_F(HttpTest, AClientGoneWithRequestsInFlightOrFromItsCompletionLeavesNothingOfItRunning) {
+  server.svr->Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    gate.wait();
+    res.set_content("late", "text/plain");
+  });
+  auto ok = [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); };
+  server.svr->Post("/post", ok);
+  server.svr->Get("/fast", ok);
+  server.start();
+  ASSERT_EQ(networkThreads(), 0);
+  int calls = 0;
+  {
+    QtHttpClient other;
+    other.send(get(server.url("/slow")), [&](const HttpResponse&) { ++calls; }).release();
+    ASSERT_TRUE(spinUntil([&] { return gate.waiting.load() == 1; }));
+    // A post starts on a later turn of the loop: the client goes before it has.
+    HttpRequest post = get(server.url("/post"));
+    post.method = HttpRequest::Method::Post;
+    other.send(post, [&](const HttpResponse&) { ++calls; }).release();
+  }
+  // Its replies went with its manager, and its manager's network thread with them: the turns of the
+  // loop that follow start nothing on the manager that is gone.
+  EXPECT_EQ(networkThreads(), 0);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(networkThreads(), 0);
+
+  // A completion that destroys its client: the client's manager goes once the reply's signal is over.
+  auto owner = std::make_unique<QtHttpClient>();
+  std::optional<HttpResponse> got;
+  owner
+      ->send(get(server.url("/fast")),
+             [&](const HttpResponse& r) {
+               got = r;
+               owner.reset();
+             })
+      .release();
+  ASSERT_TRUE(spinUntil([&] { return got.has_value(); }));
+  EXPECT_EQ(got->body, "ok");
+  EXPECT_TRUE(spinUntil([&] { return networkThreads() == 0; }));
   EXPECT_EQ(calls, 0);
 }
 
