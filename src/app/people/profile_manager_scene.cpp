@@ -44,7 +44,7 @@ ProfileManagerScene::~ProfileManagerScene() = default;
 
 void ProfileManagerScene::destroy() {
   requests_.cancelAll();
-  removal_.cancel();
+  cancelRemoval();
   textSheet_.reset();
   picker_.reset();
   sections_.reset();
@@ -74,7 +74,7 @@ void ProfileManagerScene::create(const json&) {
 
 void ProfileManagerScene::enter(const json& params) {
   // Entered again before a removal came due: it stays.
-  removal_.cancel();
+  cancelRemoval();
   removeFlag_ = false;
   visit(frame().screenSlots.globalBackKeyFunction.set([this] { profileManagerBackAction(); }));
   // Drawn afresh from `globalUser` on every entry: a change made elsewhere shows.
@@ -91,7 +91,7 @@ void ProfileManagerScene::exit(const std::string&) {
 
 void ProfileManagerScene::didExit(const std::string&) {
   if (!removeFlag_) return;
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void ProfileManagerScene::replyListener(const HttpResponse& response) {

@@ -52,8 +52,7 @@ void ProfileViewScene::build(const json& params) {
   uploadsList_.reset();
   view().removeAll();
   ++builds_;
-  builtForThisEntry_ = true;
-  keptForViewer_ = false;
+  markBuilt();
   showing_ = target_ = Pane::Profile;
   slideLock_ = 0;
 
@@ -99,14 +98,12 @@ void ProfileViewScene::build(const json& params) {
 }
 
 void ProfileViewScene::willEnter(const json& params) {
-  removal_.cancel();
+  cancelRemoval();
   opening_ = false;
-  const bool backFromViewer = keptForViewer_ && enteredByBack() &&
+  const bool backFromViewer = backFrom(kFullScreenImageScene) &&
                               scenes().currentSceneName() == kFullScreenImageScene &&
                               ProfileViewParams::read(params).openedUserID == params_.openedUserID;
-  if (!builtForThisEntry_ && !backFromViewer) build(params);
-  builtForThisEntry_ = false;
-  keptForViewer_ = false;
+  if (!builtForThisEntry() && !backFromViewer) build(params);
 }
 
 void ProfileViewScene::enter(const json&) {
@@ -119,13 +116,11 @@ void ProfileViewScene::exit(const std::string&) {
 }
 
 void ProfileViewScene::didExit(const std::string& nextScene) {
-  if (nextScene == kFullScreenImageScene) {
-    keptForViewer_ = true;
-    return;
-  }
+  // Left for the viewer it stays as it is.
+  if (nextScene == kFullScreenImageScene) return;
   uploadsList_.reset();
   uploads_->removeAll();
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void ProfileViewScene::backAction() {

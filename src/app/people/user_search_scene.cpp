@@ -55,7 +55,7 @@ void UserSearchScene::create(const json& params) {
   header.title = activeUsers_ == 1 ? "Searching..." : "User Search";
   header.backAction = [this] { backAction(); };
   header_ = buildStandardHeader(f, view(), std::move(header));
-  justCreated_ = true;
+  markBuilt();
   if (activeUsers_ == 1) {
     searchResultMode_ = UserListMode::SearchResultsActiveUsers;
     sendUserSearch(f, {{"subaction", "activeUsers"}}, searchResultMode_);
@@ -224,9 +224,8 @@ void UserSearchScene::rebuild(const json& params) {
 }
 
 void UserSearchScene::willEnter(const json& params) {
-  removal_ = {};
-  if (!justCreated_) rebuild(params);
-  justCreated_ = false;
+  cancelRemoval();
+  if (!builtForThisEntry()) rebuild(params);
 }
 
 void UserSearchScene::enter(const json&) {
@@ -235,7 +234,7 @@ void UserSearchScene::enter(const json&) {
 
 void UserSearchScene::didExit(const std::string&) {
   removeTextEntryField(frame(), field_);
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void UserSearchScene::destroy() {
