@@ -126,8 +126,8 @@ void ProfileManagerScene::saveLocation(const std::string& zip) {
   f.session.globalUser.profileLocation = kUpdatingLocation;
   sections_->rebuildFrom(ProfileSection::Location);
   const uint64_t save = ++f.session.profileLocationSaves;
-  // On the frame's sender, so that the reply reaches `globalUser` after the editor has gone.
-  f.requests().sendDataRequest(
+  // The reply reaches `globalUser` after the editor has gone.
+  f.sendOutlivingRequest(
       {{"subaction", "saveProfileLocation"}, {"newLocation", zip}},
       [&f, save, before](const HttpResponse& r) { locationReply(f, save, before, r); });
 }

@@ -189,9 +189,9 @@ void ProfileViewScene::joinRoom() {
 
 void ProfileViewScene::relationButton(const RelationButton& b, RelationKind kind) {
   Frame& f = frame();
-  // Through the frame's sender: the change must reach the service even when the screen is removed
-  // before the reply (nothing reads the reply).
-  sendDataRequest(f, {{"subaction", b.subaction}, {b.field, record_.userid}});
+  // The change must reach the service even when the screen is removed before the reply (nothing
+  // reads the reply).
+  f.sendOutlivingRequest({{"subaction", b.subaction}, {b.field, record_.userid}});
   if (kind == RelationKind::Friend) {
     record_.friendStatus = b.newCode;
     if (b.friendsList == FriendsListChange::Insert) addFriendsListRow(f, record_.userid);
