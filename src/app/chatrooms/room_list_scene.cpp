@@ -31,7 +31,7 @@ void ChatroomListScene::destroy() {
   // The object goes on the next turn of the loop; nothing of it may answer before then.
   requests_.cancelAll();
   refresh_.cancel();
-  removal_.cancel();
+  cancelRemoval();
   panel_.reset();
   badge_.reset();
 }
@@ -170,10 +170,9 @@ void ChatroomListScene::createChatroomReply(const HttpResponse& response) {
 }
 
 void ChatroomListScene::willEnter(const json& params) {
-  if (removalPending_) {
+  if (removalPending()) {
     // Opened again inside the removal's wait: built afresh for this opening.
-    removal_.cancel();
-    removalPending_ = false;
+    cancelRemoval();
     build(params);
   }
   current_ = true;
@@ -194,11 +193,7 @@ void ChatroomListScene::exit(const std::string&) {
 }
 
 void ChatroomListScene::didExit(const std::string&) {
-  removalPending_ = true;
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] {
-    removalPending_ = false;
-    scenes().removeScene(kName);
-  });
+  removeAfterLeaving();
 }
 
 }  // namespace qv::app

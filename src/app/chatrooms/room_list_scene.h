@@ -65,8 +65,6 @@ class ChatroomListScene final : public AppScene {
   StandardHeader& header() { return header_; }
   UnreadBadge& badge() { return *badge_; }
   CreateChatroomPanel& panel() { return *panel_; }
-  // Whether the removal after an exit is waiting.
-  bool removalPending() const { return removalPending_; }
 
  private:
   void build(const nlohmann::json& params);
@@ -79,7 +77,6 @@ class ChatroomListScene final : public AppScene {
   int launchFlag_ = 0;
   // From the will-enter until the exit: the badge draws only then.
   bool current_ = false;
-  bool removalPending_ = false;
   GroupPtr content_;
   StandardHeader header_;
   std::shared_ptr<TableView> table_;
@@ -87,7 +84,7 @@ class ChatroomListScene final : public AppScene {
   std::unique_ptr<UnreadBadge> badge_;
   std::unique_ptr<CreateChatroomPanel> panel_;
   DataRequestSender requests_;
-  Handle refresh_, removal_;
+  Handle refresh_;
 };
 
 }  // namespace qv::app

@@ -8,7 +8,7 @@
 //     boundary only (the scene manager and the back history carry JSON):
 //       struct LoginParams { int wrongVersion = 0;
 //         static LoginParams read(const nlohmann::json&); nlohmann::json write() const; };
-//     Records of screens not built yet wait in app/screen_params.h; params_io.h reads the values.
+//     params_io.h reads the values.
 //  2. The screen: `class LoginScene final : public AppScene` with
 //     `static constexpr const char* kName = kLoginScene;` (the names live in constants.h, so that
 //     screens can open one another before both exist) and a constructor taking `Frame&`. create()
@@ -32,7 +32,9 @@
 #include <string>
 #include <utility>
 
+#include "app/frame/constants.h"
 #include "app/frame/frame.h"
+#include "platform/loop/handle.h"
 #include "platform/scene/scene.h"
 
 namespace qv::app {
@@ -46,12 +48,47 @@ class AppScene : public Scene {
   void visit(Handle h) { visit_.add(std::move(h)); }
   HandleBag& visitHandles() { return visit_; }
 
+  // Whether a removal asked for by removeAfterLeaving() is still waiting.
+  bool removalPending() const { return removalPending_; }
+
  protected:
-  void endVisit() final { visit_.cancelAll(); }
+  // A screen that goes when it is left: removes it one transition time (the slide that left it)
+  // from now. Entered again before then, the screen calls cancelRemoval() and stays.
+  void removeAfterLeaving() {
+    removalPending_ = true;
+    removal_ = frame_.platform.loop.after(globalTransitionTime, [this] {
+      removalPending_ = false;
+      scenes().removeScene(sceneName());
+    });
+  }
+  void cancelRemoval() {
+    removal_.cancel();
+    removalPending_ = false;
+  }
+
+  // A screen that keeps its view across visits marks where it builds it (create, a rebuild);
+  // willEnter then asks builtForThisEntry() to show that build rather than make it again. The mark
+  // lasts until the visit it was made for ends.
+  void markBuilt() { builtForEntry_ = true; }
+  bool builtForThisEntry() const { return builtForEntry_; }
+  // Entered by a move back from `screen`, the one the last visit left for (a kept screen shows
+  // as it was left on the way back from its viewer).
+  bool backFrom(const std::string& screen) const { return enteredByBack() && leftFor_ == screen; }
+
+  void endVisit() final {
+    visit_.cancelAll();
+    builtForEntry_ = false;
+    // exit() has just run: the screen it left for is the current one.
+    leftFor_ = scenes().currentSceneName();
+  }
 
  private:
   Frame& frame_;
   HandleBag visit_;
+  Handle removal_;
+  bool removalPending_ = false;
+  bool builtForEntry_ = false;
+  std::string leftFor_;
 };
 
 // Registers screen `S` (an AppScene with `kName` and a constructor taking the Frame) with the

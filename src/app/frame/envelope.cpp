@@ -61,6 +61,7 @@ void DataRequestSender::sendDataRequest(json request, Listener listener) {
 
 void DataRequestSender::post(json request, const std::optional<std::string>& address, Listener listener) {
   uint64_t id = next_++;
+  inFlight_.try_emplace(id);  // in flight from here on: the completion takes it out
   Handle h = postEnvelope(
       frame_, request,
       [this, id, own = std::move(listener)](const HttpResponse& r) {
@@ -70,7 +71,8 @@ void DataRequestSender::post(json request, const std::optional<std::string>& add
         if (fn) fn(r);
       },
       address);
-  inFlight_.emplace(id, std::move(h));
+  // Found again rather than held: a completion given inside the send has already taken it out.
+  if (auto it = inFlight_.find(id); it != inFlight_.end()) it->second = std::move(h);
 }
 
 void sendDataRequest(Frame& frame, json request) {

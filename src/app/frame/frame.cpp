@@ -89,8 +89,11 @@ Frame::~Frame() {
   registrations_.cancelAll();
   advertising.reset();
   disableGlobalPoll(*this);
-  userSearchRequest.reset();
   requests_.reset();
+}
+
+void Frame::sendOutlivingRequest(nlohmann::json request, DataRequestSender::Listener listener) {
+  requests_->sendDataRequest(std::move(request), std::move(listener));
 }
 
 }  // namespace qv::app

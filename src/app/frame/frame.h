@@ -59,9 +59,9 @@ class Frame {
   ScreenSlots screenSlots;                 // screen_slots.h
   // The open report dialog in the overlay layer, or null (report_dialog.h).
   std::unique_ptr<ReportDialog> reportDialog;
-  // The user search's request in flight, or null: it outlives the search screen, whose answer
-  // still opens the user grid after the screen has gone (people/user_search_request.h).
-  std::unique_ptr<DataRequestSender> userSearchRequest;
+  // A user search waits for its answer: it outlives the search screen, whose answer still opens
+  // the user grid after the screen has gone (people/user_search_request.h).
+  bool userSearchInFlight = false;
   // The current advertisement and the browser user agent (advertising.h); fills the ad hooks.
   std::unique_ptr<Advertising> advertising;
 
@@ -84,6 +84,10 @@ class Frame {
 
   // The frame's own request sender, bound to backgroundRequestListener.
   DataRequestSender& requests() { return *requests_; }
+  // Sends a data request whose answer must outlive the screen that sends it (a screen's own sender
+  // goes with the screen): it rides on the frame's sender, and its answer goes to `listener`
+  // (backgroundRequestListener when none is given) for as long as the frame lives.
+  void sendOutlivingRequest(nlohmann::json request, DataRequestSender::Listener listener = nullptr);
 
   // The listeners registered at start; destroying them unregisters them.
   HandleBag& registrations() { return registrations_; }

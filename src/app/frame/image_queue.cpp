@@ -59,9 +59,11 @@ void downloadImage(Frame& frame, size_t index) {
   request.url = downloadAddress(frame, e);
   // The same directory the display's Image objects read from.
   request.downloadPath = frame.platform.directories.pathFor(e.imagefilename, BaseDir::Caches);
-  // In flight until downloadEnded takes it out (a completion always comes on a later turn).
-  s.downloads[index] = frame.platform.http.send(
+  // In flight until downloadEnded takes it out.
+  s.downloads[index];
+  Handle h = frame.platform.http.send(
       std::move(request), [&frame, index](const HttpResponse& r) { downloadEnded(frame, index, r); });
+  if (auto it = s.downloads.find(index); it != s.downloads.end()) it->second = std::move(h);
 }
 
 // Drops replacement entries whose placeholder is gone, once the list has doubled since the last

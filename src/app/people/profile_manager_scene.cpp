@@ -44,7 +44,7 @@ ProfileManagerScene::~ProfileManagerScene() = default;
 
 void ProfileManagerScene::destroy() {
   requests_.cancelAll();
-  removal_.cancel();
+  cancelRemoval();
   textSheet_.reset();
   picker_.reset();
   sections_.reset();
@@ -74,7 +74,7 @@ void ProfileManagerScene::create(const json&) {
 
 void ProfileManagerScene::enter(const json& params) {
   // Entered again before a removal came due: it stays.
-  removal_.cancel();
+  cancelRemoval();
   removeFlag_ = false;
   visit(frame().screenSlots.globalBackKeyFunction.set([this] { profileManagerBackAction(); }));
   // Drawn afresh from `globalUser` on every entry: a change made elsewhere shows.
@@ -91,7 +91,7 @@ void ProfileManagerScene::exit(const std::string&) {
 
 void ProfileManagerScene::didExit(const std::string&) {
   if (!removeFlag_) return;
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void ProfileManagerScene::replyListener(const HttpResponse& response) {
@@ -126,8 +126,8 @@ void ProfileManagerScene::saveLocation(const std::string& zip) {
   f.session.globalUser.profileLocation = kUpdatingLocation;
   sections_->rebuildFrom(ProfileSection::Location);
   const uint64_t save = ++f.session.profileLocationSaves;
-  // On the frame's sender, so that the reply reaches `globalUser` after the editor has gone.
-  f.requests().sendDataRequest(
+  // The reply reaches `globalUser` after the editor has gone.
+  f.sendOutlivingRequest(
       {{"subaction", "saveProfileLocation"}, {"newLocation", zip}},
       [&f, save, before](const HttpResponse& r) { locationReply(f, save, before, r); });
 }

@@ -65,7 +65,6 @@ class ProfileManagerScene final : public AppScene {
   std::unique_ptr<AgeSexPickerSheet> picker_;
   bool removeFlag_ = false;
   DataRequestSender requests_;
-  Handle removal_;
 };
 
 }  // namespace qv::app

@@ -154,15 +154,16 @@ void ProfileUploadsPane::playAudio(const std::string& mediaid) {
   HttpRequest request;
   request.url = viewMediaAddress(frame_, mediaid, std::nullopt);
   request.downloadPath = path;
-  audioDownloads_[mediaid] =
-      frame_.platform.http.send(std::move(request), [this, mediaid](const HttpResponse& r) {
-        // Only a status of 200 leaves the file to play.
-        const bool got = !r.networkError && r.status == 200 && !r.downloadPath.empty();
-        const std::string file = r.downloadPath;
-        SoundPlayer& sound = frame_.platform.sound;
-        audioDownloads_.erase(mediaid);  // ends this callback's own request: nothing captured is used after
-        if (got) sound.play(file, 1.0);
-      });
+  audioDownloads_[mediaid];
+  Handle h = frame_.platform.http.send(std::move(request), [this, mediaid](const HttpResponse& r) {
+    // Only a status of 200 leaves the file to play.
+    const bool got = !r.networkError && r.status == 200 && !r.downloadPath.empty();
+    const std::string file = r.downloadPath;
+    SoundPlayer& sound = frame_.platform.sound;
+    audioDownloads_.erase(mediaid);  // ends this callback's own request: nothing captured is used after
+    if (got) sound.play(file, 1.0);
+  });
+  if (auto it = audioDownloads_.find(mediaid); it != audioDownloads_.end()) it->second = std::move(h);
 }
 
 }  // namespace qv::app

@@ -51,8 +51,7 @@ void ProfileViewScene::build(const json& params) {
   uploadsList_.reset();
   view().removeAll();
   ++builds_;
-  builtForThisEntry_ = true;
-  keptForViewer_ = false;
+  markBuilt();
   showing_ = target_ = Pane::Profile;
   slideLock_ = 0;
 
@@ -98,14 +97,12 @@ void ProfileViewScene::build(const json& params) {
 }
 
 void ProfileViewScene::willEnter(const json& params) {
-  removal_.cancel();
+  cancelRemoval();
   opening_ = false;
-  const bool backFromViewer = keptForViewer_ && enteredByBack() &&
+  const bool backFromViewer = backFrom(kFullScreenImageScene) &&
                               scenes().currentSceneName() == kFullScreenImageScene &&
                               ProfileViewParams::read(params).openedUserID == params_.openedUserID;
-  if (!builtForThisEntry_ && !backFromViewer) build(params);
-  builtForThisEntry_ = false;
-  keptForViewer_ = false;
+  if (!builtForThisEntry() && !backFromViewer) build(params);
 }
 
 void ProfileViewScene::enter(const json&) {
@@ -118,13 +115,11 @@ void ProfileViewScene::exit(const std::string&) {
 }
 
 void ProfileViewScene::didExit(const std::string& nextScene) {
-  if (nextScene == kFullScreenImageScene) {
-    keptForViewer_ = true;
-    return;
-  }
+  // Left for the viewer it stays as it is.
+  if (nextScene == kFullScreenImageScene) return;
   uploadsList_.reset();
   uploads_->removeAll();
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void ProfileViewScene::backAction() {
@@ -193,9 +188,9 @@ void ProfileViewScene::joinRoom() {
 
 void ProfileViewScene::relationButton(const RelationButton& b, RelationKind kind) {
   Frame& f = frame();
-  // Through the frame's sender: the change must reach the service even when the screen is removed
-  // before the reply (nothing reads the reply).
-  sendDataRequest(f, {{"subaction", b.subaction}, {b.field, record_.userid}});
+  // The change must reach the service even when the screen is removed before the reply (nothing
+  // reads the reply).
+  f.sendOutlivingRequest({{"subaction", b.subaction}, {b.field, record_.userid}});
   if (kind == RelationKind::Friend) {
     record_.friendStatus = b.newCode;
     if (b.friendsList == FriendsListChange::Insert) addFriendsListRow(f, record_.userid);

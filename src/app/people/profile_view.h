@@ -79,9 +79,7 @@ class ProfileViewScene final : public AppScene {
   int builds_ = 0;
   // A screen opened from here is on its way in (a second tap opens nothing).
   bool opening_ = false;
-  bool builtForThisEntry_ = false;
-  bool keptForViewer_ = false;
-  Handle profileSlide_, uploadsSlide_, removal_;
+  Handle profileSlide_, uploadsSlide_;
 };
 
 }  // namespace qv::app

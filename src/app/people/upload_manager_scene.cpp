@@ -71,7 +71,7 @@ void UploadManagerScene::destroy() {
   // capture, a pick, a video download or the player).
   requests_.cancelAll();
   for (Handle& h : slides_) h.cancel();
-  removal_.cancel();
+  cancelRemoval();
   newUpload_.reset();
   options_.reset();
   video_.reset();
@@ -126,8 +126,8 @@ void UploadManagerScene::build(const json& params) {
   options_ = std::make_unique<UploadOptionsSheet>(f, *this, view());
   onScreen_ = 0;
   currentUploadTab_ = 1;
-  removeOnExit_ = picked_ = leftForViewer_ = false;
-  fresh_ = true;
+  removeOnExit_ = picked_ = false;
+  markBuilt();
 
   UploadManagerParams p = UploadManagerParams::read(params);
   mode_ = modeOf(p.uploadManagerMode);
@@ -175,27 +175,24 @@ void UploadManagerScene::build(const json& params) {
 }
 
 void UploadManagerScene::willEnter(const json& params) {
-  removal_.cancel();
+  cancelRemoval();
   // A kept screen is found as it was left only on the way back from its viewer.
-  if (!fresh_ && !(enteredByBack() && leftForViewer_)) build(params);
+  if (!builtForThisEntry() && !backFrom(kFullScreenImageScene)) build(params);
   picked_ = false;
 }
 
 void UploadManagerScene::enter(const json&) {
-  fresh_ = false;
   visit(frame().screenSlots.globalBackKeyFunction.set([this] { uploadsManagerBackAction(); }));
 }
 
 void UploadManagerScene::exit(const std::string& nextScene) {
-  leftForViewer_ = nextScene == kFullScreenImageScene;
-  // Every other way out builds the screen afresh at the next opening.
-  if (!leftForViewer_) removeOnExit_ = true;
+  // Every way out but the viewer builds the screen afresh at the next opening.
+  if (nextScene != kFullScreenImageScene) removeOnExit_ = true;
 }
 
 void UploadManagerScene::didExit(const std::string&) {
   seams_.stopInlineVideo();
-  if (removeOnExit_)
-    removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  if (removeOnExit_) removeAfterLeaving();
 }
 
 // --- tabs and grids

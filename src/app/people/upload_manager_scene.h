@@ -134,10 +134,8 @@ class UploadManagerScene final : public AppScene {
   std::optional<ConversationParams> partner_;
   int currentUploadTab_ = 1;
   bool removeOnExit_ = false;
-  // Built by this opening and not entered yet; a pick already made in this visit.
-  bool fresh_ = false, picked_ = false;
-  // The last exit went to the full-screen viewer.
-  bool leftForViewer_ = false;
+  // A pick already made in this visit.
+  bool picked_ = false;
 
   StandardHeader header_;
   std::shared_ptr<SegmentedControl> tabs_;
@@ -147,7 +145,6 @@ class UploadManagerScene final : public AppScene {
   float gridTop_ = 0;
   TileGeometry geometry_;
   std::array<Handle, 2> slides_;
-  Handle removal_;
   DataRequestSender requests_;
   std::unique_ptr<NewUploadSheet> newUpload_;
   std::unique_ptr<UploadOptionsSheet> options_;

@@ -44,7 +44,7 @@ void UserListScene::create(const json& params) {
   panel_ =
       std::make_unique<UserFilterPanel>(f, view(), FilterControlSettings{}, [this] { applyFilterPanel(); });
   openFresh(params);
-  justCreated_ = true;
+  markBuilt();
 }
 
 void UserListScene::openFresh(const json& params) {
@@ -60,12 +60,11 @@ void UserListScene::openFresh(const json& params) {
 }
 
 void UserListScene::willEnter(const json& params) {
-  removal_ = {};
+  cancelRemoval();
   removeOnExit_ = false;
   // A move back (from a tile's profile) shows the grid as it was left; a new opening of the
   // loaded screen starts over.
-  if (!justCreated_ && !enteredByBack()) openFresh(params);
-  justCreated_ = false;
+  if (!builtForThisEntry() && !enteredByBack()) openFresh(params);
 }
 
 void UserListScene::enter(const json&) {
@@ -78,7 +77,7 @@ void UserListScene::exit(const std::string&) {
 
 void UserListScene::didExit(const std::string&) {
   if (!removeOnExit_) return;
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void UserListScene::queryUserList() {

@@ -81,9 +81,7 @@ class UserListScene final : public AppScene {
   std::unique_ptr<UserFilterPanel> panel_;
   TileGeometry geometry_;
   std::optional<int64_t> touchedUserid_;
-  bool justCreated_ = false;
   bool removeOnExit_ = false;
-  Handle removal_;
 };
 
 }  // namespace qv::app

@@ -67,19 +67,19 @@ bool UserSearchSender::current(const Frame& frame) const {
 }
 
 bool userSearchInFlight(Frame& frame) {
-  return frame.userSearchRequest && frame.userSearchRequest->inFlight() > 0;
+  return frame.userSearchInFlight;
 }
 
 bool sendUserSearch(Frame& frame, json request, UserListMode resultMode) {
   if (userSearchInFlight(frame)) return false;
   showLoadingIndicator(frame);
   UserSearchSender sender = UserSearchSender::now(frame);
-  // A new sender for each search: the answer is handled with the mode and sender of its search.
-  frame.userSearchRequest =
-      std::make_unique<DataRequestSender>(frame, [&frame, resultMode, sender](const HttpResponse& r) {
-        handleUserSearchReply(frame, r, resultMode, sender);
-      });
-  frame.userSearchRequest->sendDataRequest(std::move(request));
+  // The answer is handled with the mode and sender of its search.
+  frame.userSearchInFlight = true;
+  frame.sendOutlivingRequest(std::move(request), [&frame, resultMode, sender](const HttpResponse& r) {
+    frame.userSearchInFlight = false;
+    handleUserSearchReply(frame, r, resultMode, sender);
+  });
   return true;
 }
 

@@ -54,7 +54,7 @@ void UserSearchScene::create(const json& params) {
   header.title = activeUsers_ == 1 ? "Searching..." : "User Search";
   header.backAction = [this] { backAction(); };
   header_ = buildStandardHeader(f, view(), std::move(header));
-  justCreated_ = true;
+  markBuilt();
   if (activeUsers_ == 1) {
     searchResultMode_ = UserListMode::SearchResultsActiveUsers;
     sendUserSearch(f, {{"subaction", "activeUsers"}}, searchResultMode_);
@@ -223,9 +223,8 @@ void UserSearchScene::rebuild(const json& params) {
 }
 
 void UserSearchScene::willEnter(const json& params) {
-  removal_ = {};
-  if (!justCreated_) rebuild(params);
-  justCreated_ = false;
+  cancelRemoval();
+  if (!builtForThisEntry()) rebuild(params);
 }
 
 void UserSearchScene::enter(const json&) {
@@ -234,7 +233,7 @@ void UserSearchScene::enter(const json&) {
 
 void UserSearchScene::didExit(const std::string&) {
   removeTextEntryField(frame(), field_);
-  removal_ = frame().platform.loop.after(globalTransitionTime, [this] { scenes().removeScene(kName); });
+  removeAfterLeaving();
 }
 
 void UserSearchScene::destroy() {

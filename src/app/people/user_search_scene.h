@@ -79,8 +79,7 @@ class UserSearchScene final : public AppScene {
   std::shared_ptr<Rect> entryArea_;
   std::unique_ptr<TextField> field_;
   Pane pane_ = Pane::Filters;
-  bool justCreated_ = false;
-  Handle slide_, slideOther_, removal_;
+  Handle slide_, slideOther_;
 };
 
 }  // namespace qv::app

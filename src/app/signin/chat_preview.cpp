@@ -101,16 +101,20 @@ void ChatPreview::renderRow(const TableRowRenderEvent& e) {
 void ChatPreview::pollLoginChat(bool timed) {
   json request = {{"action", "chatPoll"}, {"lastchatid", lastchatid_}};
   const uint64_t id = nextPoll_++;
-  InFlight& f = inFlight_[id];
-  f.request = postEnvelope(
+  inFlight_.try_emplace(id);  // in flight from here on: the answer takes the entry out
+  Handle sent = postEnvelope(
       frame_, request,
       [this, id](const HttpResponse& r) {
         inFlight_.erase(id);
         previewPollListener(r);
       },
       frame_.endpoints.globalLoginScreenAPI);
+  // The entry is looked up again: an answer given inside the send has already taken it out.
+  auto it = inFlight_.find(id);
+  if (it == inFlight_.end()) return;
+  it->second.request = std::move(sent);
   if (timed)
-    f.timeout = frame_.platform.loop.after(kPreviewPollTimeoutMs, [this, id] {
+    it->second.timeout = frame_.platform.loop.after(kPreviewPollTimeoutMs, [this, id] {
       inFlight_.erase(id);
       networkError();
     });

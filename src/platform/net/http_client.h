@@ -2,9 +2,13 @@
 // HTTP requests delivered on the one event loop.
 //
 // Every completion arrives on the loop, once; a request whose Handle is cancelled or destroyed
-// never calls back. Nothing here writes a URL, a header or a body to the console: they carry
-// the user's token. Every address a request goes to, the first and each redirect's, is https://
-// or http:// on a loopback host; a redirect is followed only within the request's origin.
+// never calls back. Neither the completion nor a progress report ever runs inside send(): the
+// earliest comes on a later turn of the loop, after send() has returned the request's Handle (a
+// request refused at once, such as one to a bad address, fails that way too). Callers still keep
+// no reference across send() into state their completion changes. Nothing here writes a URL, a
+// header or a body to the console: they carry the user's token. Every address a request goes to,
+// the first and each redirect's, is https:// or http:// on a loopback host; a redirect is followed
+// only within the request's origin.
 #include <cstdint>
 #include <functional>
 #include <map>

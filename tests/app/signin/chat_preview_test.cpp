@@ -227,5 +227,33 @@ TEST_F(ChatPreviewTest, RowsAreDrawnWithTheChatRoomsPartsAndNothingReacts) {
   EXPECT_NE(part("chatPreviewEntryBar"), nullptr);
 }
 
+// A client that answers every request before send() returns (HttpClient promises a later turn;
+// the preview does not rely on it).
+struct AnswersInsideSend final : HttpClient {
+  Handle send(HttpRequest, CompletionFn done, ProgressFn) override {
+    HttpResponse r;
+    r.status = 200;
+    r.body = json{{"status", 1}, {"datatype", "chatroomPoll"}, {"firstPoll", 1}, {"messages", json::array()}}
+                 .dump();
+    done(r);
+    return {};
+  }
+};
+
+TEST(ChatPreviewAnsweredAtOnce, APollAnsweredInsideTheSendLeavesNothingInFlight) {
+  AnswersInsideSend client;
+  qv::test::AppHarness h(client, qv::test::AppHarness::kService);
+  std::vector<std::string> console;
+  h.platform().console = [&console](const std::string& line) { console.push_back(line); };
+  GroupPtr layer = Group::make();
+  ChatPreview preview(h.frame(), *layer);
+  preview.startLoginChatPoll();
+  EXPECT_EQ(preview.pollsInFlight(), 0);
+  // The timer's polls are answered the same way; none of them times out later.
+  h.advance(kPreviewPollTimeoutMs + 2 * kPreviewPollMs);
+  EXPECT_EQ(preview.pollsInFlight(), 0);
+  EXPECT_TRUE(console.empty()) << console.front();
+}
+
 }  // namespace
 }  // namespace qv::app::test
