@@ -4,7 +4,8 @@
 // conversation with the row's sender (one's own rows too), a picture row the full-screen viewer,
 // an audio row plays or stops its clip, a video row plays or resets its video, an Ad row reports
 // the click. A Spacer row does nothing. Every phase but "press" clears both markers ("cancelled",
-// which a touch that became a scroll gets, included). While row taps are blocked it does nothing.
+// which a touch that became a scroll gets, included).
+// The main screen holds row taps off around its menu before they reach this.
 //
 // `chatroomListTouchBegan` belongs in the list's touch listener: it drops markers left by an
 // earlier touch that never reached a row (one that only stopped a flick), so they cannot act on

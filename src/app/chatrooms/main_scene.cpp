@@ -48,22 +48,6 @@ void MainScene::destroy() {
   reloadShow_.cancel();
 }
 
-void MainScene::installStandIns() {
-  seams_.setChatroomTitle = [this](const std::string& text) {
-    if (!text.empty()) mainFrame_->setChatroomTitle(text);
-  };
-  seams_.autoScrollChatroom = [](const std::vector<float>&) {};
-  // The last row at the list's bottom edge.
-  seams_.scrollChatroomToEnd = [this](bool) {
-    table_->setContentOffset(std::min(0.0f, table_->viewHeight() - table_->contentHeight()));
-  };
-  seams_.pauseAutoScroll = [] {};
-  seams_.hideAutoScrollButton = [] {};
-  seams_.runAutoScrollQueue = [] {};
-  seams_.stopAllAudio = [] {};
-  seams_.unreadBadge = [this](int show) { mainFrame_->unreadBadge(show); };
-}
-
 float MainScene::chatroomListHeight() const {
   return frame().look.screen.bottom - frame().look.contentTop - kHeaderBarHeight;
 }
@@ -78,12 +62,15 @@ void MainScene::create(const json&) {
   content_ = Group::make();
   content_->name = "mainSceneContent";
   view().insert(content_);
-  installStandIns();
   frame().hooks.disableGlobalPoll();
 
   // The header with the menu and back buttons, then the content background.
   mainFrame_ = std::make_unique<MainSceneFrame>(frame());
   mainFrame_->buildHeader(*content_);
+  seams_.setChatroomTitle = [this](const std::string& text) {
+    if (!text.empty()) mainFrame_->setChatroomTitle(text);
+  };
+  seams_.unreadBadge = [this](int show) { mainFrame_->unreadBadge(show); };
 
   penalty_ = readFloodPenalty(frame());
 

@@ -34,32 +34,32 @@ class ChatroomList;
 class MessageEntryBar;
 class ChatroomMedia;
 
-// Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
-// the unit replaces when it is wired in.
+// Where the screen calls the units around its data path: the header's title and unread badge
+// (the screen's frame), and the list's rows, auto-scroll and playback (the message list fills
+// these when it is plugged in). Tests replace them to watch the calls.
 struct MainSceneSeams {
   // The header title (the frame's setChatroomTitle; an empty text does nothing).
   std::function<void(const std::string& text)> setChatroomTitle;
   // Queues scroll targets (list end positions taken just after a row was inserted) and serves
-  // them (stand-in: nothing).
+  // them.
   std::function<void(const std::vector<float>& targets)> autoScrollChatroom;
-  // Jumps to the end of the list, animated or at once, and turns following on again when it lands
-  // (stand-in: puts the last row at the list's bottom edge at once).
+  // Jumps to the end of the list, animated or at once, and turns following on again when it lands.
   std::function<void(bool animated)> scrollChatroomToEnd;
-  // Turns following new rows off without showing the Auto-Scroll button (stand-in: nothing).
+  // Turns following new rows off without showing the Auto-Scroll button.
   std::function<void()> pauseAutoScroll;
-  // Hides the Auto-Scroll button (stand-in: nothing).
+  // Hides the Auto-Scroll button.
   std::function<void()> hideAutoScrollButton;
-  // Serves the targets still waiting; the enter event calls it (stand-in: nothing).
+  // Serves the targets still waiting; the enter event calls it.
   std::function<void()> runAutoScrollQueue;
-  // Stops every playing row clip (stand-in: nothing; the list's player takes it).
+  // Stops every playing row clip.
   std::function<void()> stopAllAudio;
   // With 1 redraws the unread badge, with anything else removes it (the frame's unreadBadge).
   std::function<void(int show)> unreadBadge;
-  // The list's row render and row touch callbacks and its touch listener (stand-ins: nothing).
+  // The list's row render and row touch callbacks and its touch listener.
   std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
   std::function<void(const TableRowTouchEvent&)> chatroomRowTouch;
   std::function<void(const TableTouchEvent&)> chatroomListTouch;
-  // The list was emptied (stand-in: nothing).
+  // The list was emptied.
   std::function<void()> chatroomListEmptied;
 };
 
@@ -126,7 +126,6 @@ class MainScene final : public AppScene {
   void joinReply(const ServiceReply& reply);
   void joinFailed();
   void sendReply(const ServiceReply& reply);
-  void installStandIns();
   void clearList();
   void appendRow(ChatroomRow row);
   void setListShown(bool shown);

@@ -225,18 +225,6 @@ TEST(ChatroomRows, ATouchThatDidNotTapLeavesNoMarkerBehind) {
   EXPECT_EQ(f.opened(), "");
 }
 
-TEST(ChatroomRows, TapsAreIgnoredWhileBlocked) {
-  ChatroomListFixture f;
-  bool blocked = true;
-  f.list->rowContext().seams.rowTapsBlocked = [&] { return blocked; };
-  f.add(f.message(kChatroomPicture, "pic1"));
-  f.tap(f.avatar(0));
-  EXPECT_EQ(f.opened(), "");
-  blocked = false;
-  f.tap(f.middle(0));
-  EXPECT_EQ(f.opened(), "fullScreenImage");
-}
-
 TEST(ChatroomRows, PlayingAudioRowDrawnAgainShowsItsTimeStopIconAndHighlight) {
   ChatroomListFixture f;
   f.add(f.message(kChatroomAudio, "aud1|12"));

@@ -80,5 +80,27 @@ TEST_F(MainSceneFrameTest, ARowTapWithin150MsOfTheMenuClosingDoesNothing) {
   EXPECT_FALSE(touches.empty());
 }
 
+TEST_F(MainSceneFrameTest, ABlockedTapOnAPictureRowOpensNoViewer) {
+  h.addScreen("fullScreenImage");
+  openJoined(1, json::array({roomMessage(1, 8, "pic1", "1")}));
+  Bounds list = scene().chatroomList().contentBounds();
+  const float x = (list.xMin + list.xMax) / 2;
+  float y = list.yMin;
+  while (y < list.yMax && scene().chatroomList().rowAtPoint(x, y) != 1) ++y;
+  ASSERT_LT(y, list.yMax);
+
+  MainSceneFrame& mf = scene().mainFrame();
+  mf.openMainMenu();
+  h.advance(200);
+  mf.closeMainMenu();
+  h.advance(149);
+  h.app().tap(x, y);
+  h.advance(1000);
+  EXPECT_EQ(h.currentScreen(), kMainScene);
+  h.app().tap(x, y);
+  h.advance(1000);
+  EXPECT_EQ(h.currentScreen(), "fullScreenImage");
+}
+
 }  // namespace
 }  // namespace qv::app::testing
