@@ -1,5 +1,5 @@
 #pragma once
-// One row of the main screen's chat room list: the data the row renderer draws, kept in the
+// One row of the main screen's message list: the data the row renderer draws, kept in the
 // screen's `chatroomRows` in display order, and the rule that fixes a row's height when the row
 // is added (shared with the sign-in screen's live preview).
 //

@@ -1,5 +1,5 @@
 #pragma once
-// What the chat room list's row renderer and row tap handler share: the screen's rows, the row
+// What the chat room message list's row renderer and row tap handler share: the screen's rows, the row
 // style, the two press markers, and the calls into the units the taps lead to (row playback,
 // advertising).
 #include <cstdint>

@@ -60,7 +60,7 @@ void chatroomRowTouch(ChatroomRowContext& ctx, const TableRowTouchEvent& e) {
   ctx.markers.clear();
 }
 
-void chatroomListTouchBegan(ChatroomPressMarkers& markers) {
+void messageListTouchBegan(ChatroomPressMarkers& markers) {
   if (!markers.setByThisTouch) markers.clear();
   markers.setByThisTouch = false;
 }

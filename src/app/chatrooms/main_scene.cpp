@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/chatrooms/chatroom_list.h"
 #include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/chatroom_message_list.h"
 #include "app/chatrooms/chatroom_store.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/constants.h"
@@ -48,7 +48,7 @@ void MainScene::destroy() {
   reloadShow_.cancel();
 }
 
-float MainScene::chatroomListHeight() const {
+float MainScene::messageListHeight() const {
   return frame().look.screen.bottom - frame().look.contentTop - kHeaderBarHeight;
 }
 
@@ -78,7 +78,7 @@ void MainScene::create(const json&) {
   t.left = frame().look.screen.left;
   t.top = frame().look.contentTop + 1;
   t.width = frame().look.screen.right - frame().look.screen.left;
-  t.height = chatroomListHeight();
+  t.height = messageListHeight();
   t.hideBackground = true;
   t.hideScrollBar = true;
   t.bounce = true;
@@ -91,12 +91,12 @@ void MainScene::create(const json&) {
     if (auto f = seams_.chatroomRowTouch) f(e);
   };
   t.listener = [this](const TableTouchEvent& e) {
-    if (auto f = seams_.chatroomListTouch) f(e);
+    if (auto f = seams_.messageListTouch) f(e);
   };
   table_ = TableView::make(frame().platform.loop, std::move(t));
-  table_->name = "chatroomList";
+  table_->name = "messageList";
   content_->insert(table_);
-  list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
+  list_ = std::make_unique<ChatroomMessageList>(frame(), chatroomRows_, table_, *content_);
   list_->wire(seams_);
 
   // The recording window, then the entry bar under the list, in front of it; the uploader's
@@ -173,11 +173,11 @@ void MainScene::setListShown(bool shown) {
 void MainScene::clearList() {
   table_->deleteAllRows();
   chatroomRows_.clear();
-  if (auto f = seams_.chatroomListEmptied) f();
+  if (auto f = seams_.messageListEmptied) f();
 }
 
 void MainScene::appendRow(ChatroomRow row) {
-  TableRowOptions o = chatroomListRow(row.rowHeight);
+  TableRowOptions o = messageListRow(row.rowHeight);
   chatroomRows_.push_back(std::move(row));
   table_->insertRow(std::move(o));
 }
@@ -257,7 +257,7 @@ void MainScene::reloadChatroomFromStore() {
   clearList();
   setListShown(false);
 
-  const float listHeight = chatroomListHeight();
+  const float listHeight = messageListHeight();
   const float estimate = kChatroomRowMinHeight * static_cast<float>(rows.size());
   if (estimate < listHeight) appendRow(makeSpacerRow(frame().poll.lastChatroomID, listHeight - estimate));
   for (ChatroomRow& row : rows) {

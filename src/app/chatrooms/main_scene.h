@@ -30,7 +30,7 @@
 namespace qv::app {
 
 struct ServiceReply;
-class ChatroomList;
+class ChatroomMessageList;
 class MessageEntryBar;
 class ChatroomMedia;
 
@@ -58,9 +58,9 @@ struct MainSceneSeams {
   // The list's row render and row touch callbacks and its touch listener.
   std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
   std::function<void(const TableRowTouchEvent&)> chatroomRowTouch;
-  std::function<void(const TableTouchEvent&)> chatroomListTouch;
+  std::function<void(const TableTouchEvent&)> messageListTouch;
   // The list was emptied.
-  std::function<void()> chatroomListEmptied;
+  std::function<void()> messageListEmptied;
 };
 
 class MainScene final : public AppScene {
@@ -103,11 +103,11 @@ class MainScene final : public AppScene {
   // last row at its bottom (AutoScrollQueue::endTarget).
   float chatroomEndPosition() const;
   // The list's height: `screen.bottom` - `contentTop` - 40.
-  float chatroomListHeight() const;
+  float messageListHeight() const;
 
   MainSceneSeams& seams() { return seams_; }
   const std::vector<ChatroomRow>& chatroomRows() const { return chatroomRows_; }
-  TableView& chatroomList() const { return *table_; }
+  TableView& messageList() const { return *table_; }
   Group& content() const { return *content_; }
   StandardHeader& header() { return mainFrame_->header().standard; }
   // The header, the badge, the main menu, the row-tap block and the back action.
@@ -135,7 +135,7 @@ class MainScene final : public AppScene {
   GroupPtr content_;
   std::shared_ptr<TableView> table_;
   // The rows' drawing and taps, the auto-scroll queue and its button.
-  std::unique_ptr<ChatroomList> list_;
+  std::unique_ptr<ChatroomMessageList> list_;
   std::unique_ptr<MessageEntryBar> entryBar_;
   std::unique_ptr<ChatroomMedia> media_;
 
