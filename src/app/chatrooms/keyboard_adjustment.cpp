@@ -279,7 +279,7 @@ void KeyboardAdjustment::closeKeyboardAdjustment() {
 void KeyboardAdjustment::cancelKeyboardAdjustment() {
   if (!active_ || stage_ == 0) return;
   stage_ = 0;
-  if (bar_.options().cancelEndsAdjustmentAtOnce) active_ = false;
+  if (!bar_.options().cancelEndsAdjustmentOnArrival) active_ = false;
   fadeIn_.cancel();
   fadeOut_.cancel();
   // The dim rectangle takes every touch while the screen settles.

@@ -110,7 +110,7 @@ void MainScene::create(const json&) {
                              },
                          .recordingWindowChanged = [this] { mainFrame_->updateHeaderButtons(); },
                          .uploadStarted = {}});
-  entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
+  entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, MainSceneFrame::entryBarOptions(),
                                                 mainFrame_->entryBarHost([this](const std::string& text) {
                                                   submitChatroomMessage(text, kChatroomText);
                                                 }));
