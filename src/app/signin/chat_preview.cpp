@@ -50,7 +50,7 @@ std::string previewRowText(const std::string& messagetype, const std::string& me
 
 float previewRowHeight(const Frame& frame, const std::string& messagetype, const std::string& message) {
   if (messagetype != "0") return kChatroomRowMinHeight;
-  return chatroomTextRowHeight(frame, message, {frame.look.fontStandard, kPreviewTextSize});
+  return chatroomTextRowHeight(frame, message, {frame.look.fontStandard, kPreviewTextSize, {}});
 }
 
 ChatPreview::ChatPreview(Frame& frame, Group& layer)
