@@ -179,7 +179,7 @@ void RegistrationWizard::buildButtons() {
   auto next = createLoginScreenButton(f, "Next", "registrationForm", [this] { registrationNext(); });
   next->setPosition(width() - w, 0);
   nextButton_ = next;
-  nextText_ = std::static_pointer_cast<Text>(next->child(1));
+  nextText_ = loginScreenButtonLabel(*next);
   buttonRow_->insert(next);
   // The cover has no touch listener: a touch on it reaches "Next" beneath.
   cover_ = Rect::make(width() - w, 0, w, kLoginButtonHeight);
