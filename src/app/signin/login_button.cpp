@@ -38,7 +38,7 @@ GroupPtr createLoginScreenButton(Frame& frame, const std::string& label, const s
   text->name = kLabelName;
   text->setColor(rgb(255, 255, 255));
   button->insert(text);
-  frame.look._f.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
+  frame.look.textPlacement.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
   return button;
 }
 
