@@ -8,7 +8,7 @@
 #include <QImage>
 #include <string>
 
-#include "app/chatrooms/chatroom_list_fixture.h"
+#include "app/chatrooms/message_list_fixture.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/image_test_support.h"
 #include "run_times.h"
@@ -19,7 +19,7 @@ namespace {
 constexpr int kRows = 1000;
 constexpr float kStep = 30;  // points a frame: a brisk flick shows a new row every other frame
 
-struct Screen : testing::ChatroomListFixture {
+struct Screen : testing::MessageListFixture {
   explicit Screen(bool textsOnly) {
     for (int i = 0; i < 8; ++i)
       test::putInCache(h.directories(), imageCacheFileName("media" + std::to_string(i), "thumb"),

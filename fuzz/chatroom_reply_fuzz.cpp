@@ -164,9 +164,9 @@ struct World {
   }
 
   void check(MainScene& s) {
-    if (static_cast<int>(s.chatroomRows().size()) != s.chatroomList().rowCount()) std::abort();
-    for (int i = 0; i < s.chatroomList().rowCount(); ++i)
-      if (s.chatroomList().rowHeight(i) != s.chatroomRows()[static_cast<size_t>(i)].rowHeight) std::abort();
+    if (static_cast<int>(s.chatroomRows().size()) != s.messageList().rowCount()) std::abort();
+    for (int i = 0; i < s.messageList().rowCount(); ++i)
+      if (s.messageList().rowHeight(i) != s.chatroomRows()[static_cast<size_t>(i)].rowHeight) std::abort();
     qv::Database& db = *h.frame().store.globalDB;
     for (const char* table : kTables) {
       auto st = db.prepare(std::string("SELECT COUNT(*) FROM ") + table);

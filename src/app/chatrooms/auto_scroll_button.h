@@ -1,5 +1,5 @@
 #pragma once
-// The Auto-Scroll button over the chat room list's lower right corner: a black rounded box with
+// The Auto-Scroll button over the chat room message list's lower right corner: a black rounded box with
 // the expand icon and the words "Auto" and "Scroll", at alpha 0.7, hidden while the list follows
 // new rows. A touch that begins on it takes the touch's focus; when that touch ends, `onTap`
 // runs (the list's animated jump to its end, which hides the button again).

@@ -87,15 +87,15 @@ ChatRowParts addChatRowParts(Frame& frame, Group& row, const ChatRowStyle& style
   p.name->name = kRowName;
   p.name->setColor(style.name.color);
   p.name->setEmboss(kNameEmboss, rgb(0, 0, 0, 0));
-  frame.look._f.setPosition(*p.name, textLeft, kAvatarTop, Anchor::TopLeft);
+  frame.look.textPlacement.setPosition(*p.name, textLeft, kAvatarTop, Anchor::TopLeft);
   row.insert(p.name);
 
   p.message = Text::makeWrapped("", 0, 0, style.right - kChatroomMessageInset, style.message.font,
                                 style.message.size);
   p.message->name = kRowMessage;
   p.message->setColor(style.message.color);
-  frame.look._f.setPosition(*p.message, textLeft, p.name->y() + p.name->height() + 2, Anchor::TopLeft,
-                            style.oneLineHeight);
+  frame.look.textPlacement.setPosition(*p.message, textLeft, p.name->y() + p.name->height() + 2,
+                                       Anchor::TopLeft, style.oneLineHeight);
   row.insert(p.message);
   return p;
 }

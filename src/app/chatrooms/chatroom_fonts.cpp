@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/chatrooms/chatroom_row.h"
 #include "app/frame/frame.h"
 
 namespace qv::app {
@@ -12,11 +11,12 @@ namespace {
 
 // The object at `key` of the theme's chat room section, or null.
 const nlohmann::json* themeFont(const nlohmann::json& theme, const char* key) {
-  static const auto kChatroom = "/mainScene/chatroom"_json_pointer;
-  if (!theme.is_object() || !theme.contains(kChatroom)) return nullptr;
-  const nlohmann::json& chatroom = theme.at(kChatroom);
-  if (!chatroom.is_object() || !chatroom.contains(key) || !chatroom.at(key).is_object()) return nullptr;
-  return &chatroom.at(key);
+  const nlohmann::json* font = &theme;
+  for (const char* k : {"mainScene", "chatroom", key}) {
+    if (!font->is_object() || !font->contains(k)) return nullptr;
+    font = &font->at(k);
+  }
+  return font->is_object() ? font : nullptr;
 }
 
 Color themeColor(const nlohmann::json* font, Color fallback) {
@@ -29,25 +29,27 @@ Color themeColor(const nlohmann::json* font, Color fallback) {
   return rgb(channel(a[0]), channel(a[1]), channel(a[2]));
 }
 
+ChatroomTextStyle themeStyle(const Frame& frame, const char* key, Color fallback) {
+  ChatroomTextStyle style;
+  style.font = frame.look.fontStandard;
+  const nlohmann::json* font = themeFont(frame.look.globalTheme, key);
+  if (font) {
+    if (auto w = font->find("weight"); w != font->end() && *w == "bold") style.font = frame.look.fontBold;
+    if (auto s = font->find("size"); s != font->end() && s->is_number() && s->get<double>() > 0)
+      style.size = s->get<float>();
+  }
+  style.color = themeColor(font, fallback);
+  return style;
+}
+
 }  // namespace
 
-ChatroomFonts chatroomFonts(const Frame& frame) {
-  ChatroomFonts f;
-  const nlohmann::json* name = themeFont(frame.look.globalTheme, "usernameFont");
-  f.username.font = frame.look.fontStandard;
-  if (name) {
-    if (auto w = name->find("weight"); w != name->end() && *w == "bold")
-      f.username.font = frame.look.fontBold;
-    if (auto s = name->find("size"); s != name->end() && s->is_number() && s->get<double>() > 0)
-      f.username.size = s->get<float>();
-  }
-  f.username.color = themeColor(name, rgb(20, 98, 164));
+ChatroomTextStyle chatroomMessageStyle(const Frame& frame) {
+  return themeStyle(frame, "messageFont", rgb(40, 40, 40));
+}
 
-  ChatroomMessageFont message = chatroomMessageFont(frame);
-  f.message.font = message.font;
-  f.message.size = message.size;
-  f.message.color = themeColor(themeFont(frame.look.globalTheme, "messageFont"), rgb(40, 40, 40));
-  return f;
+ChatroomFonts chatroomFonts(const Frame& frame) {
+  return {themeStyle(frame, "usernameFont", rgb(20, 98, 164)), chatroomMessageStyle(frame)};
 }
 
 }  // namespace qv::app

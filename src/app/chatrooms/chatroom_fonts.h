@@ -22,5 +22,7 @@ struct ChatroomFonts {
 };
 
 ChatroomFonts chatroomFonts(const Frame& frame);
+// The message line's style alone.
+ChatroomTextStyle chatroomMessageStyle(const Frame& frame);
 
 }  // namespace qv::app

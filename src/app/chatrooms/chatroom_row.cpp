@@ -8,33 +8,16 @@
 
 namespace qv::app {
 
-using nlohmann::json;
-
-ChatroomMessageFont chatroomMessageFont(const Frame& frame) {
-  ChatroomMessageFont f;
-  f.font = frame.look.fontStandard;
-  const json* font = &frame.look.globalTheme;
-  for (const char* key : {"mainScene", "chatroom", "messageFont"}) {
-    if (!font->is_object() || !font->contains(key)) return f;
-    font = &(*font)[key];
-  }
-  if (!font->is_object()) return f;
-  if (auto w = font->find("weight"); w != font->end() && *w == "bold") f.font = frame.look.fontBold;
-  if (auto s = font->find("size"); s != font->end() && s->is_number() && s->get<double>() > 0)
-    f.size = s->get<float>();
-  return f;
-}
-
 float chatroomMessageWidth(const Frame& frame) {
   return frame.look.screen.right - kChatroomMessageInset;
 }
 
 float chatroomMessageRowHeight(const Frame& frame, int messagetype, std::string_view message) {
   if (messagetype != kChatroomText) return kChatroomRowMinHeight;
-  return chatroomTextRowHeight(frame, message, chatroomMessageFont(frame));
+  return chatroomTextRowHeight(frame, message, chatroomMessageStyle(frame));
 }
 
-float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomMessageFont& font) {
+float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomTextStyle& font) {
   TextLayoutSpec spec;
   spec.text = std::string(message);
   spec.font = font.font;

@@ -1,5 +1,5 @@
 #pragma once
-// One row of the main screen's chat room list: the data the row renderer draws, kept in the
+// One row of the main screen's message list: the data the row renderer draws, kept in the
 // screen's `chatroomRows` in display order, and the rule that fixes a row's height when the row
 // is added (shared with the sign-in screen's live preview).
 //
@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "app/chatrooms/chatroom_fonts.h"
 
 namespace qv::app {
 
@@ -52,14 +54,6 @@ inline constexpr float kChatroomTextRowExtra = 22;
 // How far the message line's wrapping width stays left of the screen's right edge.
 inline constexpr float kChatroomMessageInset = 65;
 
-// The theme's message font: `fontBold` when its weight is "bold", else `fontStandard`, at the
-// theme's size (14 when the theme gives none).
-struct ChatroomMessageFont {
-  std::string font;
-  float size = 14;
-};
-ChatroomMessageFont chatroomMessageFont(const Frame& frame);
-
 // The width message texts are wrapped at: `screen.right` - 65.
 float chatroomMessageWidth(const Frame& frame);
 
@@ -67,7 +61,7 @@ float chatroomMessageWidth(const Frame& frame);
 // least 45; every other type 45.
 float chatroomMessageRowHeight(const Frame& frame, int messagetype, std::string_view message);
 // The height of a text row of `message` laid out in `font`: its height plus 22, at least 45.
-float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomMessageFont& font);
+float chatroomTextRowHeight(const Frame& frame, std::string_view message, const ChatroomTextStyle& font);
 
 // A Spacer row of `height`, standing for the room's cursor `lastChatroomID`.
 ChatroomRow makeSpacerRow(int64_t lastChatroomID, float height);

@@ -1,7 +1,7 @@
 #pragma once
-// What the chat room list's row renderer and row tap handler share: the screen's rows, the row
+// What the chat room message list's row renderer and row tap handler share: the screen's rows, the row
 // style, the two press markers, and the calls into the units the taps lead to (row playback,
-// advertising, the main menu's tap block), which stand in for them until those units land.
+// advertising).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,8 +29,6 @@ struct ChatroomPressMarkers {
 };
 
 struct ChatroomRowSeams {
-  // True while row taps are blocked (the main menu opening, and shortly after it closed).
-  std::function<bool()> rowTapsBlocked;
   // The row's media playback, by list row.
   std::function<void(int row)> playAudioRow, stopAudioRow, playVideoRow, resetVideoRow;
   // A tap on an advertisement, with the screen's name.

@@ -1,5 +1,5 @@
 #pragma once
-// The chat room list's configuration of the row media player: rows are the table view's rows,
+// The chat room message list's configuration of the row media player: rows are the table view's rows,
 // and a drawn row shows what happens to its media on its highlight (faded in and out over
 // 200 ms), its play and stop icons and its message line ("Downloading Audio", "Playing Audio
 // (0:03/0:12)", "Audio Message (0:12)", "Audio Message Deleted", and the same for video). Clips
@@ -23,7 +23,7 @@ std::string chatroomRowMediaText(const RowMediaUpdate& update);
 // The player's `record` for a list whose rows are a table view's rows (held weakly).
 std::function<nlohmann::json*(int row)> tableRowRecords(const std::shared_ptr<TableView>& table);
 
-// The chat room list's rows for the player; the table is held weakly.
+// The chat room message list's rows for the player; the table is held weakly.
 RowMediaList chatroomRowMedia(Frame& frame, const std::shared_ptr<TableView>& table);
 
 }  // namespace qv::app

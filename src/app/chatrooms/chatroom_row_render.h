@@ -1,5 +1,5 @@
 #pragma once
-// `renderChatroomRow`: the chat room list's row render callback. It draws list row n from
+// `renderChatroomRow`: the chat room message list's row render callback. It draws list row n from
 // `chatroomRows` entry n and the row's play state: an Ad row's picture, a Spacer row as nothing
 // at all, and for a message row its highlight, avatar, strip, messaging icon, sender name and
 // message line, with per type the text, the thumbnail, the play and stop icons or the video cover.

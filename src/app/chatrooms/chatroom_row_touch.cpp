@@ -53,7 +53,6 @@ void act(ChatroomRowContext& ctx, const TableRowTouchEvent& e, const ChatroomRow
 }  // namespace
 
 void chatroomRowTouch(ChatroomRowContext& ctx, const TableRowTouchEvent& e) {
-  if (ctx.seams.rowTapsBlocked && ctx.seams.rowTapsBlocked()) return;
   if (e.phase == RowTouchPhase::Press) return;
   if ((e.phase == RowTouchPhase::Tap || e.phase == RowTouchPhase::Release) && e.index >= 0 &&
       static_cast<size_t>(e.index) < ctx.rows.size())
@@ -61,7 +60,7 @@ void chatroomRowTouch(ChatroomRowContext& ctx, const TableRowTouchEvent& e) {
   ctx.markers.clear();
 }
 
-void chatroomListTouchBegan(ChatroomPressMarkers& markers) {
+void messageListTouchBegan(ChatroomPressMarkers& markers) {
   if (!markers.setByThisTouch) markers.clear();
   markers.setByThisTouch = false;
 }

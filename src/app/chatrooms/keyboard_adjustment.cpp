@@ -182,7 +182,7 @@ void KeyboardAdjustment::showAdjustmentDragStage() {
   const float wrap = width - kDragButtonWidth - 15;
   auto text = panelText(kAdjustmentDragText, 14, wrap);
   const float lineHeight = Text::make("A", 0, 0, frame_.look.fontStandard, 14)->height();
-  frame_.look._f.setPosition(*text, s.left + 5, panelTop + 25, Anchor::TopLeft, lineHeight);
+  frame_.look.textPlacement.setPosition(*text, s.left + 5, panelTop + 25, Anchor::TopLeft, lineHeight);
   stage2_->insert(text);
   auto note = panelText(kAdjustmentHighlightText, 13, wrap);
   note->setReferencePoint(Anchor::TopLeft);
@@ -279,7 +279,7 @@ void KeyboardAdjustment::closeKeyboardAdjustment() {
 void KeyboardAdjustment::cancelKeyboardAdjustment() {
   if (!active_ || stage_ == 0) return;
   stage_ = 0;
-  if (bar_.options().cancelEndsAdjustmentAtOnce) active_ = false;
+  if (!bar_.options().cancelEndsAdjustmentOnArrival) active_ = false;
   fadeIn_.cancel();
   fadeOut_.cancel();
   // The dim rectangle takes every touch while the screen settles.

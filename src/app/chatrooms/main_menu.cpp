@@ -146,7 +146,7 @@ void MainMenu::buildMainMenu(Group& parent) {
     auto text = Text::makeWrapped(entry.title, textLeft, entryTop, width_ - textLeft - kTitleRightGap,
                                   frame_.look.fontStandard, kTitleSize, TextAlign::Left);
     text->setColor(rgb(255, 255, 255));
-    frame_.look._f.setPosition(*text, textLeft, entryTop + h / 2, Anchor::CenterLeft);
+    frame_.look.textPlacement.setPosition(*text, textLeft, entryTop + h / 2, Anchor::CenterLeft);
     group_->insert(text);
     entry.textObject = text;
   }

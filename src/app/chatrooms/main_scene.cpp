@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/chatrooms/chatroom_list.h"
 #include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/chatroom_message_list.h"
 #include "app/chatrooms/chatroom_store.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/constants.h"
@@ -48,23 +48,7 @@ void MainScene::destroy() {
   reloadShow_.cancel();
 }
 
-void MainScene::installStandIns() {
-  seams_.setChatroomTitle = [this](const std::string& text) {
-    if (!text.empty()) mainFrame_->setChatroomTitle(text);
-  };
-  seams_.autoScrollChatroom = [](const std::vector<float>&) {};
-  // The last row at the list's bottom edge.
-  seams_.scrollChatroomToEnd = [this](bool) {
-    table_->setContentOffset(std::min(0.0f, table_->viewHeight() - table_->contentHeight()));
-  };
-  seams_.pauseAutoScroll = [] {};
-  seams_.hideAutoScrollButton = [] {};
-  seams_.runAutoScrollQueue = [] {};
-  seams_.stopAllAudio = [] {};
-  seams_.unreadBadge = [this](int show) { mainFrame_->unreadBadge(show); };
-}
-
-float MainScene::chatroomListHeight() const {
+float MainScene::messageListHeight() const {
   return frame().look.screen.bottom - frame().look.contentTop - kHeaderBarHeight;
 }
 
@@ -78,12 +62,15 @@ void MainScene::create(const json&) {
   content_ = Group::make();
   content_->name = "mainSceneContent";
   view().insert(content_);
-  installStandIns();
   frame().hooks.disableGlobalPoll();
 
   // The header with the menu and back buttons, then the content background.
   mainFrame_ = std::make_unique<MainSceneFrame>(frame());
   mainFrame_->buildHeader(*content_);
+  seams_.setChatroomTitle = [this](const std::string& text) {
+    if (!text.empty()) mainFrame_->setChatroomTitle(text);
+  };
+  seams_.unreadBadge = [this](int show) { mainFrame_->unreadBadge(show); };
 
   penalty_ = readFloodPenalty(frame());
 
@@ -91,7 +78,7 @@ void MainScene::create(const json&) {
   t.left = frame().look.screen.left;
   t.top = frame().look.contentTop + 1;
   t.width = frame().look.screen.right - frame().look.screen.left;
-  t.height = chatroomListHeight();
+  t.height = messageListHeight();
   t.hideBackground = true;
   t.hideScrollBar = true;
   t.bounce = true;
@@ -104,12 +91,12 @@ void MainScene::create(const json&) {
     if (auto f = seams_.chatroomRowTouch) f(e);
   };
   t.listener = [this](const TableTouchEvent& e) {
-    if (auto f = seams_.chatroomListTouch) f(e);
+    if (auto f = seams_.messageListTouch) f(e);
   };
   table_ = TableView::make(frame().platform.loop, std::move(t));
-  table_->name = "chatroomList";
+  table_->name = "messageList";
   content_->insert(table_);
-  list_ = std::make_unique<ChatroomList>(frame(), chatroomRows_, table_, *content_);
+  list_ = std::make_unique<ChatroomMessageList>(frame(), chatroomRows_, table_, *content_);
   list_->wire(seams_);
 
   // The recording window, then the entry bar under the list, in front of it; the uploader's
@@ -123,7 +110,7 @@ void MainScene::create(const json&) {
                              },
                          .recordingWindowChanged = [this] { mainFrame_->updateHeaderButtons(); },
                          .uploadStarted = {}});
-  entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, EntryBarOptions{},
+  entryBar_ = std::make_unique<MessageEntryBar>(frame(), view(), *content_, MainSceneFrame::entryBarOptions(),
                                                 mainFrame_->entryBarHost([this](const std::string& text) {
                                                   submitChatroomMessage(text, kChatroomText);
                                                 }));
@@ -186,11 +173,11 @@ void MainScene::setListShown(bool shown) {
 void MainScene::clearList() {
   table_->deleteAllRows();
   chatroomRows_.clear();
-  if (auto f = seams_.chatroomListEmptied) f();
+  if (auto f = seams_.messageListEmptied) f();
 }
 
 void MainScene::appendRow(ChatroomRow row) {
-  TableRowOptions o = chatroomListRow(row.rowHeight);
+  TableRowOptions o = messageListRow(row.rowHeight);
   chatroomRows_.push_back(std::move(row));
   table_->insertRow(std::move(o));
 }
@@ -270,14 +257,14 @@ void MainScene::reloadChatroomFromStore() {
   clearList();
   setListShown(false);
 
-  const float listHeight = chatroomListHeight();
+  const float listHeight = messageListHeight();
   const float estimate = kChatroomRowMinHeight * static_cast<float>(rows.size());
   // One batch that already stands at the list's end, where the jump below lands: the rows of that
   // view are drawn once, and the rows at the list's start never are.
   std::vector<TableRowOptions> batch;
   batch.reserve(rows.size() + 1);
   auto keep = [&](ChatroomRow row) {
-    batch.push_back(chatroomListRow(row.rowHeight));
+    batch.push_back(messageListRow(row.rowHeight));
     chatroomRows_.push_back(std::move(row));
   };
   if (estimate < listHeight) keep(makeSpacerRow(frame().poll.lastChatroomID, listHeight - estimate));

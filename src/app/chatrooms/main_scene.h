@@ -30,37 +30,37 @@
 namespace qv::app {
 
 struct ServiceReply;
-class ChatroomList;
+class ChatroomMessageList;
 class MessageEntryBar;
 class ChatroomMedia;
 
-// Where the screen calls the units around its data path. Each starts with a stand-in (noted) that
-// the unit replaces when it is wired in.
+// Where the screen calls the units around its data path: the header's title and unread badge
+// (the screen's frame), and the list's rows, auto-scroll and playback (the message list fills
+// these when it is plugged in). Tests replace them to watch the calls.
 struct MainSceneSeams {
   // The header title (the frame's setChatroomTitle; an empty text does nothing).
   std::function<void(const std::string& text)> setChatroomTitle;
   // Queues scroll targets (list end positions taken just after a row was inserted) and serves
-  // them (stand-in: nothing).
+  // them.
   std::function<void(const std::vector<float>& targets)> autoScrollChatroom;
-  // Jumps to the end of the list, animated or at once, and turns following on again when it lands
-  // (stand-in: puts the last row at the list's bottom edge at once).
+  // Jumps to the end of the list, animated or at once, and turns following on again when it lands.
   std::function<void(bool animated)> scrollChatroomToEnd;
-  // Turns following new rows off without showing the Auto-Scroll button (stand-in: nothing).
+  // Turns following new rows off without showing the Auto-Scroll button.
   std::function<void()> pauseAutoScroll;
-  // Hides the Auto-Scroll button (stand-in: nothing).
+  // Hides the Auto-Scroll button.
   std::function<void()> hideAutoScrollButton;
-  // Serves the targets still waiting; the enter event calls it (stand-in: nothing).
+  // Serves the targets still waiting; the enter event calls it.
   std::function<void()> runAutoScrollQueue;
-  // Stops every playing row clip (stand-in: nothing; the list's player takes it).
+  // Stops every playing row clip.
   std::function<void()> stopAllAudio;
   // With 1 redraws the unread badge, with anything else removes it (the frame's unreadBadge).
   std::function<void(int show)> unreadBadge;
-  // The list's row render and row touch callbacks and its touch listener (stand-ins: nothing).
+  // The list's row render and row touch callbacks and its touch listener.
   std::function<void(const TableRowRenderEvent&)> renderChatroomRow;
   std::function<void(const TableRowTouchEvent&)> chatroomRowTouch;
-  std::function<void(const TableTouchEvent&)> chatroomListTouch;
-  // The list was emptied (stand-in: nothing).
-  std::function<void()> chatroomListEmptied;
+  std::function<void(const TableTouchEvent&)> messageListTouch;
+  // The list was emptied.
+  std::function<void()> messageListEmptied;
 };
 
 class MainScene final : public AppScene {
@@ -103,11 +103,11 @@ class MainScene final : public AppScene {
   // last row at its bottom (AutoScrollQueue::endTarget).
   float chatroomEndPosition() const;
   // The list's height: `screen.bottom` - `contentTop` - 40.
-  float chatroomListHeight() const;
+  float messageListHeight() const;
 
   MainSceneSeams& seams() { return seams_; }
   const std::vector<ChatroomRow>& chatroomRows() const { return chatroomRows_; }
-  TableView& chatroomList() const { return *table_; }
+  TableView& messageList() const { return *table_; }
   Group& content() const { return *content_; }
   StandardHeader& header() { return mainFrame_->header().standard; }
   // The header, the badge, the main menu, the row-tap block and the back action.
@@ -126,7 +126,6 @@ class MainScene final : public AppScene {
   void joinReply(const ServiceReply& reply);
   void joinFailed();
   void sendReply(const ServiceReply& reply);
-  void installStandIns();
   void clearList();
   void appendRow(ChatroomRow row);
   void setListShown(bool shown);
@@ -136,7 +135,7 @@ class MainScene final : public AppScene {
   GroupPtr content_;
   std::shared_ptr<TableView> table_;
   // The rows' drawing and taps, the auto-scroll queue and its button.
-  std::unique_ptr<ChatroomList> list_;
+  std::unique_ptr<ChatroomMessageList> list_;
   std::unique_ptr<MessageEntryBar> entryBar_;
   std::unique_ptr<ChatroomMedia> media_;
 

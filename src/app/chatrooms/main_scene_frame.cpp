@@ -57,6 +57,14 @@ void MainSceneFrame::attachEntryBar(MessageEntryBar& bar) {
   bar.media().closeRecordingWindow = [this] { run(seams_.closeRecordingWindow); };
 }
 
+EntryBarOptions MainSceneFrame::entryBarOptions() {
+  EntryBarOptions o;
+  o.openWhileOpenDropsTouchBlocker = true;
+  o.mediaSubmitResetsToggle = true;
+  o.cancelEndsAdjustmentOnArrival = true;
+  return o;
+}
+
 EntryBarHost MainSceneFrame::entryBarHost(std::function<void(const std::string&)> send) {
   EntryBarHost host;
   host.send = std::move(send);

@@ -58,6 +58,9 @@ class MainSceneFrame {
   void attachEntryBar(MessageEntryBar& bar);
   // The main screen's side of its bar: `send` posts, the menu and header as above.
   EntryBarHost entryBarHost(std::function<void(const std::string&)> send);
+  // The main screen's bar: a stray open drops a touch blocker left behind, a swallowed return press
+  // re-arms sending, and the adjustment's cancel ends when the content is back down.
+  static EntryBarOptions entryBarOptions();
 
   // Shows the menu button when the recording window is closed, the menu is closed and the keyboard
   // is not moving (and unblocks row taps 150 ms later); otherwise the back button.

@@ -231,7 +231,7 @@ void MessageEntryBar::showMediaModeParts() {
 void MessageEntryBar::openKeyboard(bool instant) {
   if (keyboardOpen_ == 1 || keyboardMoving_ == 1) {
     // Only a blocker an earlier open left behind goes, also while the keyboard moves.
-    if (!options_.openWhileOpenDoesNothing) removeTouchBlocker();
+    if (options_.openWhileOpenDropsTouchBlocker) removeTouchBlocker();
     return;
   }
   if (!frame_.keyboard.keyboardHeight) {
@@ -366,7 +366,7 @@ void MessageEntryBar::onFieldEvent(const TextFieldEvent& e) {
     const std::string text = e.field.text();
     e.field.setText("");
     sendLater(text, true);
-  } else if (!options_.mediaSubmitKeepsToggle || (!recordingWindowOpen() && !mediaMode_)) {
+  } else if (options_.mediaSubmitResetsToggle || (!recordingWindowOpen() && !mediaMode_)) {
     submitToggle_ = 0;
   }
 }

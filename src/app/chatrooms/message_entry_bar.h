@@ -61,15 +61,15 @@ struct EntryBarOptions {
   bool openClosesRecordingWindow = true;
   // How long the adjustment's cancel fades its panel and dim rectangle out.
   int64_t adjustmentCancelFadeMs = globalTransitionTime;
-  // Opening while the keyboard is open or moving does nothing at all (otherwise a touch blocker an
-  // earlier open left behind goes).
-  bool openWhileOpenDoesNothing = false;
-  // A return press in media mode or with the recording window open leaves the alternation of
-  // sending and swallowed presses as it was (otherwise it resets it).
-  bool mediaSubmitKeepsToggle = false;
-  // The adjustment's cancel counts the adjustment as ended at once (otherwise when the content is
-  // back down).
-  bool cancelEndsAdjustmentAtOnce = false;
+  // Opening while the keyboard is open or moving removes a touch blocker an earlier open left
+  // behind (otherwise it does nothing at all).
+  bool openWhileOpenDropsTouchBlocker = false;
+  // A return press in media mode or with the recording window open resets the alternation of
+  // sending and swallowed presses (otherwise it leaves it as it was).
+  bool mediaSubmitResetsToggle = false;
+  // The adjustment's cancel counts the adjustment as ended only when the content is back down
+  // (otherwise at once).
+  bool cancelEndsAdjustmentOnArrival = false;
 };
 
 // The screen's side of the bar.

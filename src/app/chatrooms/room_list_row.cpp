@@ -36,7 +36,7 @@ void renderChatroomListRow(Frame& frame, Group& row, float width, float height,
   card->setStroke(Paint::solid(rgb(205, 205, 205)), kBorderWidth);
   row.insert(card);
 
-  FontOffset& f = frame.look._f;
+  FontOffset& f = frame.look.textPlacement;
   auto name = blackText(row, entry.chatroom, frame.look.fontBold, kNameSize, "chatroomListName");
   f.setPosition(*name, left + kNameLeft, top + kNameTop, Anchor::TopLeft);
   auto users = blackText(row, "Users: " + std::to_string(entry.usercount), frame.look.fontStandard,

@@ -129,7 +129,7 @@ DisplayAdResult Advertising::displayAd() {
 
 void Advertising::adClick(const std::string& sceneName) {
   Frame& f = frame_;
-  if (f.ads.advertismentShowing == 1 || slidingIn_) return;
+  if (f.ads.advertismentShowing == 1 || viewState_ == ClickViewState::SlidingIn) return;
   releaseClickView();
 
   const ScreenFrame& screen = f.look.screen;
@@ -152,21 +152,20 @@ void Advertising::adClick(const std::string& sceneName) {
   f.platform.stage.overlayLayer()->insert(view_);
 
   view_->setX(screen.right - screen.left);
-  slidingIn_ = true;
-  closed_ = false;
+  viewState_ = ClickViewState::SlidingIn;
   slide_ = moveTo(f, view_, {.x = 0, .onComplete = [this] { clickViewArrived(); }, .time = kAdClickSlideMs});
   sendDataRequest(f, {{"subaction", "adClick"}, {"adID", f.ads.adID}, {"clickedScene", sceneName}});
 }
 
 void Advertising::clickViewArrived() {
   Frame& f = frame_;
-  slidingIn_ = false;
+  viewState_ = ClickViewState::Shown;
   f.ads.advertismentShowing = 1;
   const ScreenFrame& screen = f.look.screen;
   WebViewEvents events;
   events.onLoaded = [this](const std::string&) {
     // A page that finishes after the view was closed releases the view and itself.
-    if (closed_) releaseClickView();
+    if (closing()) releaseClickView();
   };
   webView_ = f.platform.webViews.newWebView(
       Bounds{screen.left, f.look.contentTop, screen.right, screen.bottom}, std::move(events));
@@ -176,18 +175,22 @@ void Advertising::clickViewArrived() {
 
 void Advertising::closeAdClickView() {
   Frame& f = frame_;
-  if (!view_ || closed_) return;
-  closed_ = true;
-  slidingIn_ = false;
+  if (!view_ || closing()) return;
+  viewState_ = ClickViewState::SlidingOut;
   const ScreenFrame& screen = f.look.screen;
   const float width = screen.right - screen.left;
   if (webView_) {
     Bounds b = webView_->bounds();
     webView_->setBounds(Bounds{b.xMin + width, b.yMin, b.xMax + width, b.yMax});
   }
-  slide_ = moveTo(
-      f, view_,
-      {.x = width, .onComplete = [this] { frame_.ads.advertismentShowing = 0; }, .time = kAdClickSlideMs});
+  slide_ = moveTo(f, view_,
+                  {.x = width,
+                   .onComplete =
+                       [this] {
+                         viewState_ = ClickViewState::Closed;
+                         frame_.ads.advertismentShowing = 0;
+                       },
+                   .time = kAdClickSlideMs});
 }
 
 void Advertising::releaseClickView() {

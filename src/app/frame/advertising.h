@@ -58,7 +58,7 @@ class Advertising {
   // The click-through view in the overlay layer (null when none is kept) and whether it is
   // sliding in.
   const GroupPtr& clickView() const { return view_; }
-  bool slidingIn() const { return slidingIn_; }
+  bool slidingIn() const { return viewState_ == ClickViewState::SlidingIn; }
 
  private:
   void adAnswer(const HttpResponse& response);
@@ -68,6 +68,10 @@ class Advertising {
   void armRefresh(int64_t ms);
   void releaseClickView();
   void clickViewArrived();
+  // The view is closed or sliding out.
+  bool closing() const {
+    return viewState_ == ClickViewState::Closed || viewState_ == ClickViewState::SlidingOut;
+  }
   void userAgentLoaded(std::string url);  // a copy: the view that reports it goes first
 
   Frame& frame_;
@@ -75,8 +79,11 @@ class Advertising {
   GroupPtr view_;
   std::unique_ptr<WebView> webView_, userAgentView_;
   Handle slide_;
-  bool slidingIn_ = false;
-  bool closed_ = true;  // the view (if kept) is closed or closing
+  // Where the click-through view is; `advertismentShowing` turns 1 when it has arrived and 0 when
+  // a slide out that began after that has ended. A closed view may still be kept (off screen)
+  // until its page has loaded or the next click.
+  enum class ClickViewState { Closed, SlidingIn, Shown, SlidingOut };
+  ClickViewState viewState_ = ClickViewState::Closed;
 };
 
 }  // namespace qv::app

@@ -8,7 +8,8 @@
 //     boundary only (the scene manager and the back history carry JSON):
 //       struct LoginParams { int wrongVersion = 0;
 //         static LoginParams read(const nlohmann::json&); nlohmann::json write() const; };
-//     params_io.h reads the values.
+//     Records that other folders open screens with live in src/app/frame/screens/, one header
+//     per screen; params_io.h reads the values.
 //  2. The screen: `class LoginScene final : public AppScene` with
 //     `static constexpr const char* kName = kLoginScene;` (the names live in constants.h, so that
 //     screens can open one another before both exist) and a constructor taking `Frame&`. create()

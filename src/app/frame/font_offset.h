@@ -1,8 +1,8 @@
 #pragma once
-// Text placement by the glyph box (`_f`): a text object's reported box carries blank space above
-// and below its glyphs, by a fraction of its height that differs per platform. FontOffset keeps
-// those fractions per platform and font size and places texts so that the visible glyphs, not
-// the reported box, meet a point at one of the nine anchors.
+// Text placement by the glyph box (the look's `textPlacement`): a text object's reported box
+// carries blank space above and below its glyphs, by a fraction of its height that differs per
+// platform. FontOffset keeps those fractions per platform and font size and places texts so that
+// the visible glyphs, not the reported box, meet a point at one of the nine anchors.
 #include <functional>
 #include <map>
 #include <optional>

@@ -58,7 +58,7 @@ Frame::Frame(Platform& p)
   l.titleTextFontColor = rgb(245, 245, 245);
   l.titleTextEmbossColor = {rgb(170, 170, 170, 100), rgb(50, 50, 50, 100)};
 
-  registerStandardOffsets(l._f);
+  registerStandardOffsets(l.textPlacement);
 
   l.singleCharacterHeight =
       static_cast<int>(std::trunc(measureText(TextLayoutSpec{"A", l.fontStandard, 14}).height));

@@ -41,8 +41,8 @@ GroupPtr generateButton(Directories& dirs, FontOffset& f, const std::string& fon
 
 GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label,
                         ButtonLayout layout) {
-  return generateButton(frame.platform.directories, frame.look._f, frame.look.fontStandard, imageName, label,
-                        layout);
+  return generateButton(frame.platform.directories, frame.look.textPlacement, frame.look.fontStandard,
+                        imageName, label, layout);
 }
 
 }  // namespace qv::app

@@ -21,7 +21,7 @@ struct ButtonLayout {
 };
 GroupPtr generateButton(Directories& dirs, FontOffset& f, const std::string& font,
                         const std::string& imageName, const std::string& label, ButtonLayout layout = {});
-// The same in the frame's `fontStandard`, placed with its `_f`.
+// The same in the frame's `fontStandard`, placed with its `textPlacement`.
 GroupPtr generateButton(Frame& frame, const std::string& imageName, const std::string& label,
                         ButtonLayout layout = {});
 // The button look alone: the rounded grey gradient body, outlined, w by h at (left, top).

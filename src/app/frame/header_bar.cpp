@@ -37,8 +37,8 @@ std::shared_ptr<Text> makeHeaderTitle(Frame& frame, const std::string& text, flo
   title->name = "titleText";
   title->setColor(frame.look.titleTextFontColor);
   title->setEmboss(frame.look.titleTextEmbossColor.highlight, frame.look.titleTextEmbossColor.shadow);
-  frame.look._f.setPosition(*title, left, frame.look.statusBarScreenTop + kHeaderBarHeight / 2,
-                            Anchor::CenterLeft);
+  frame.look.textPlacement.setPosition(*title, left, frame.look.statusBarScreenTop + kHeaderBarHeight / 2,
+                                       Anchor::CenterLeft);
   return title;
 }
 

@@ -24,14 +24,14 @@ struct EmbossColor {
 inline constexpr Color kWhite = rgb(255, 255, 255);
 
 struct LookState {
-  explicit LookState(FontOffset offsets) : _f(std::move(offsets)) {}
+  explicit LookState(FontOffset offsets) : textPlacement(std::move(offsets)) {}
 
   nlohmann::json globalTheme;  // null until the launch screen loads the theme
   ScreenFrame screen;
   float statusBarScreenTop = 0;
   float contentTop = 0;
   // Text placement by the glyph box, with the standard offsets registered.
-  FontOffset _f;
+  FontOffset textPlacement;
   // Fonts, by the platform's name.
   std::string fontStandard;
   std::string fontBold;

@@ -39,7 +39,7 @@ std::shared_ptr<Text> centredText(Frame& frame, Group& into, const std::string& 
   t->setColor(kWhite);
   into.insert(t);
   auto line = Text::make("A", 0, 0, font, size);
-  frame.look._f.setPosition(*t, middle, top, Anchor::TopCenter, line->height());
+  frame.look.textPlacement.setPosition(*t, middle, top, Anchor::TopCenter, line->height());
   return t;
 }
 

@@ -29,8 +29,8 @@ TextEntryBox buildTextEntryBox(Frame& frame, Group& into, const std::string& tit
   b.title->name = "textEntryTitle";
   b.title->setColor(rgb(255, 255, 255));
   into.insert(b.title);
-  frame.look._f.setPosition(*b.title, (s.left + s.right) / 2, frame.look.contentTop + kDrop + kTitleDrop,
-                            Anchor::TopCenter);
+  frame.look.textPlacement.setPosition(*b.title, (s.left + s.right) / 2,
+                                       frame.look.contentTop + kDrop + kTitleDrop, Anchor::TopCenter);
   return b;
 }
 

@@ -30,7 +30,7 @@ UnreadBadgeLook makeUnreadBadge(Frame& frame, int64_t count) {
   look.box->name = "unreadBadgeBox";
   look.box->setFillColor(rgb(255, 0, 0));
   float cx = width / 2 + (minimum ? kMinWidthNudge : 0);
-  frame.look._f.setPosition(*look.number, cx, kUnreadBadgeHeight / 2, Anchor::Center);
+  frame.look.textPlacement.setPosition(*look.number, cx, kUnreadBadgeHeight / 2, Anchor::Center);
   look.group->insert(look.box);
   look.group->insert(look.number);
   return look;

@@ -129,8 +129,8 @@ void MessageThreadScene::create(const json&) {
   emptyText_ = Text::make(kEmptyText, 0, 0, frame().look.fontBold, 16);
   emptyText_->name = "emptyThreadText";
   emptyText_->setColor(rgb(54, 54, 54));
-  frame().look._f.setPosition(*emptyText_, (screen.left + screen.right) / 2,
-                              frame().look.contentTop + kEmptyTextOffset, Anchor::Center);
+  frame().look.textPlacement.setPosition(*emptyText_, (screen.left + screen.right) / 2,
+                                         frame().look.contentTop + kEmptyTextOffset, Anchor::Center);
   emptyText_->setVisible(false);
   content_->insert(emptyText_);
 

@@ -13,9 +13,6 @@ EntryBarOptions threadEntryBarOptions() {
   o.maxTextBytes = std::nullopt;
   o.openClosesRecordingWindow = false;
   o.adjustmentCancelFadeMs = kThreadAdjustmentCancelFadeMs;
-  o.openWhileOpenDoesNothing = true;
-  o.mediaSubmitKeepsToggle = true;
-  o.cancelEndsAdjustmentAtOnce = true;
   return o;
 }
 

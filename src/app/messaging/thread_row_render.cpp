@@ -43,7 +43,7 @@ std::shared_ptr<Text> label(Frame& frame, const std::string& text, const std::st
   auto t = Text::make(text, 0, 0, font, 14);
   t->name = name;
   t->setColor(colour);
-  frame.look._f.setPosition(*t, x, y, anchor);
+  frame.look.textPlacement.setPosition(*t, x, y, anchor);
   return t;
 }
 
@@ -174,7 +174,7 @@ void renderTextRow(const RowDraw& d) {
   const Bubble b = drawBubbleFrame(d, text->width() + 18, wrapped ? text->height() + 9 : 30);
   // Placed by the glyph offset of one line, as the room rows are: an offset taken from the
   // whole text's height would grow with its length and push a long text up out of its bubble.
-  frame.look._f.setPosition(*text, b.cx(), b.cy(), Anchor::Center,
+  frame.look.textPlacement.setPosition(*text, b.cx(), b.cy(), Anchor::Center,
                             static_cast<float>(frame.look.singleCharacterHeight));
   d.e.row.insert(text);
 }

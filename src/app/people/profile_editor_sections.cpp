@@ -92,13 +92,13 @@ float ProfileEditorSections::buildBar(Part& part, ProfileSection s, float top) {
   title->setColor(look.titleTextFontColor);
   title->setEmboss(look.titleTextEmbossColor.highlight, look.titleTextEmbossColor.shadow);
   g.insert(title);
-  look._f.setPosition(*title, screen.left + kTitleLeft, middle, Anchor::CenterLeft);
+  look.textPlacement.setPosition(*title, screen.left + kTitleLeft, middle, Anchor::CenterLeft);
 
   auto edit = Text::make("Edit", 0, 0, look.fontStandard, kActionSize);
   edit->name = "profileSectionEdit";
   edit->setColor(look.titleTextFontColor);
   g.insert(edit);
-  look._f.setPosition(*edit, screen.right - kEditRightInset, middle, Anchor::CenterRight);
+  look.textPlacement.setPosition(*edit, screen.right - kEditRightInset, middle, Anchor::CenterRight);
   const float gearLeft = edit->contentBounds().xMin - kGearSize;
   auto gear = Image::make(frame_.platform.directories, "assets/settingsWhite.png", BaseDir::Resources,
                           kGearSize, kGearSize);
@@ -115,7 +115,7 @@ float ProfileEditorSections::buildBar(Part& part, ProfileSection s, float top) {
     remove->setColor(look.titleTextFontColor);
     g.insert(remove);
     const float removeRight = gearLeft - kRemoveGap;
-    look._f.setPosition(*remove, removeRight, middle, Anchor::CenterRight);
+    look.textPlacement.setPosition(*remove, removeRight, middle, Anchor::CenterRight);
     const float discardLeft = remove->contentBounds().xMin - kDiscardSize;
     auto discard = Image::make(frame_.platform.directories, "assets/discardWhite.png", BaseDir::Resources,
                                kDiscardSize, kDiscardSize);
@@ -173,11 +173,11 @@ float ProfileEditorSections::buildBand(Part& part, ProfileSection s, float top) 
   part.group->insert(part.text);
   auto line = Text::make("A", 0, 0, look.fontStandard, kBodySize);
   if (align == TextAlign::Center)
-    look._f.setPosition(*part.text, screen.left + width / 2, top + kBandPadding / 2, Anchor::TopCenter,
-                        line->height());
+    look.textPlacement.setPosition(*part.text, screen.left + width / 2, top + kBandPadding / 2,
+                                   Anchor::TopCenter, line->height());
   else
-    look._f.setPosition(*part.text, screen.left + kTextInset, top + kBandPadding / 2, Anchor::TopLeft,
-                        line->height());
+    look.textPlacement.setPosition(*part.text, screen.left + kTextInset, top + kBandPadding / 2,
+                                   Anchor::TopLeft, line->height());
   return top + height;
 }
 

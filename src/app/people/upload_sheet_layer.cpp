@@ -18,7 +18,7 @@ std::shared_ptr<Text> sheetText(Frame& frame, Group& into, const std::string& te
   auto t = Text::make(text, middle, top, font, size);
   t->setColor(rgb(255, 255, 255));
   into.insert(t);
-  frame.look._f.setPosition(*t, middle, top, Anchor::TopCenter);
+  frame.look.textPlacement.setPosition(*t, middle, top, Anchor::TopCenter);
   return t;
 }
 

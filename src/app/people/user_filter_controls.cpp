@@ -20,7 +20,7 @@ std::shared_ptr<Text> label(Frame& frame, Group& parent, const std::string& text
                             float size, Color color, float x, float y, Anchor anchor) {
   auto t = Text::make(text, 0, 0, font, size);
   t->setColor(color);
-  frame.look._f.setPosition(*t, x, y, anchor);
+  frame.look.textPlacement.setPosition(*t, x, y, anchor);
   parent.insert(t);
   return t;
 }

@@ -47,7 +47,7 @@ UserFilterPanel::UserFilterPanel(Frame& frame, Group& parent, const FilterContro
   auto content = Group::make();
   auto title = Text::make("User List Filters", 0, 0, frame.look.fontBold, 18);
   title->setColor(rgb(255, 255, 255));
-  frame.look._f.setPosition(*title, boxWidth / 2, kPadding, Anchor::TopCenter);
+  frame.look.textPlacement.setPosition(*title, boxWidth / 2, kPadding, Anchor::TopCenter);
   content->insert(title);
   controls_ = std::make_unique<FilterControls>(frame, *content, kPadding, kPadding + 30,
                                                boxWidth - 2 * kPadding, rgb(255, 255, 255), initial);

@@ -96,7 +96,7 @@ void UserSearchScene::buildForm() {
   view().insert(usernamePane_);
   auto heading = Text::make("Enter Username", 0, 0, f.look.fontBold, 16);
   heading->setColor(f.look.standardFontColor);
-  f.look._f.setPosition(*heading, s.left + 10, paneTop + 10, Anchor::TopLeft);
+  f.look.textPlacement.setPosition(*heading, s.left + 10, paneTop + 10, Anchor::TopLeft);
   usernamePane_->insert(heading);
   entryArea_ = Rect::make(s.left + 3, paneTop + 35, width - 6, kEntryHeight);
   entryArea_->name = "usernameEntryArea";

@@ -53,7 +53,8 @@ void drawUserTile(Frame& frame, Group& row, const UserTile& tile, float left, fl
   auto name = Text::make(tile.username, 0, 0, frame.look.fontStandard, kNameSize);
   name->name = kUserTileName;
   name->setColor(rgb(255, 255, 255));
-  frame.look._f.setPosition(*name, left + kDotInset + kDotSize + kNameGap, barMiddle, Anchor::CenterLeft);
+  frame.look.textPlacement.setPosition(*name, left + kDotInset + kDotSize + kNameGap, barMiddle,
+                                       Anchor::CenterLeft);
   row.insert(name);
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/chatrooms/chatroom_fonts.h"
-#include "app/chatrooms/chatroom_list.h"
+#include "app/chatrooms/chatroom_message_list.h"
 #include "app/chatrooms/chatroom_row_render.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/frame.h"
@@ -50,7 +50,7 @@ std::string previewRowText(const std::string& messagetype, const std::string& me
 
 float previewRowHeight(const Frame& frame, const std::string& messagetype, const std::string& message) {
   if (messagetype != "0") return kChatroomRowMinHeight;
-  return chatroomTextRowHeight(frame, message, {frame.look.fontStandard, kPreviewTextSize});
+  return chatroomTextRowHeight(frame, message, {frame.look.fontStandard, kPreviewTextSize, {}});
 }
 
 ChatPreview::ChatPreview(Frame& frame, Group& layer)
@@ -171,7 +171,7 @@ void ChatPreview::previewPollListener(const HttpResponse& response) {
       row.rowHeight = previewRowHeight(frame_, row.messagetype, row.message);
       const float height = row.rowHeight;
       rows_.push_back(std::move(row));
-      list_->insertRow(chatroomListRow(height));
+      list_->insertRow(messageListRow(height));
       if (!firstPoll) queue_.autoScroll({queue_.endTarget()});
     }
   }

@@ -42,7 +42,7 @@ void ColorSettingsScene::createContent() {
   text->name = "sceneContentText";
   text->setColor(frame().look.standardFontColor);
   view().insert(text);
-  frame().look._f.setPosition(*text, (s.left + s.right) / 2, kContentTextY, Anchor::Center);
+  frame().look.textPlacement.setPosition(*text, (s.left + s.right) / 2, kContentTextY, Anchor::Center);
 }
 
 void ColorSettingsScene::createHeader() {
@@ -60,7 +60,7 @@ void ColorSettingsScene::createHeader() {
   title->name = "headerTitle";
   title->setColor(f.look.headerFontColor);
   view().insert(title);
-  f.look._f.setPosition(*title, (s.left + s.right) / 2, top + 22, Anchor::Center);
+  f.look.textPlacement.setPosition(*title, (s.left + s.right) / 2, top + 22, Anchor::Center);
 
   auto line1 = Rect::make(s.left, top + kBarHeight, width, 2);
   line1->setFillColor(rgb(210, 210, 210));

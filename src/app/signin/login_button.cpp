@@ -5,6 +5,12 @@
 
 namespace qv::app {
 
+namespace {
+
+constexpr const char* kLabelName = "loginButtonLabel";
+
+}  // namespace
+
 float loginScreenButtonWidth(const Frame& frame, const std::string& style) {
   float right = frame.look.screen.right;
   if (style == "loginScreen") return right / 2 - 15;
@@ -29,10 +35,18 @@ GroupPtr createLoginScreenButton(Frame& frame, const std::string& label, const s
   });
   button->insert(back);
   auto text = Text::make(label, 0, 0, frame.look.fontStandard, 20);
+  text->name = kLabelName;
   text->setColor(rgb(255, 255, 255));
   button->insert(text);
-  frame.look._f.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
+  frame.look.textPlacement.setPosition(*text, w / 2, kLoginButtonHeight / 2, Anchor::Center);
   return button;
+}
+
+std::shared_ptr<Text> loginScreenButtonLabel(const Group& button) {
+  for (size_t i = 0; i < button.numChildren(); ++i)
+    if (auto child = button.child(i); child->name == kLabelName)
+      return std::dynamic_pointer_cast<Text>(child);
+  return nullptr;
 }
 
 }  // namespace qv::app

@@ -3,6 +3,7 @@
 // with a centred white label in `fontStandard` 20, whose width follows a style name. A button
 // acts when a touch ends on it.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/display/display_object.h"
@@ -22,5 +23,8 @@ float loginScreenButtonWidth(const Frame& frame, const std::string& style);
 // it), named after its label.
 GroupPtr createLoginScreenButton(Frame& frame, const std::string& label, const std::string& style,
                                  std::function<void()> action);
+
+// The label of a button made by createLoginScreenButton, for a caller that changes its text.
+std::shared_ptr<Text> loginScreenButtonLabel(const Group& button);
 
 }  // namespace qv::app

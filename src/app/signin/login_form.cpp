@@ -81,7 +81,7 @@ void LoginForm::build() {
   auto title = Text::make("Quorvine Login", 0, 0, f.look.fontStandard, 25);
   title->setColor(rgb(255, 255, 255));
   view_->insert(title);
-  f.look._f.setPosition(*title, kLogoSize + kSigninGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
+  f.look.textPlacement.setPosition(*title, kLogoSize + kSigninGap, logoTop(f) + kLogoSize / 2, Anchor::CenterLeft);
 
   usernameBox_ = makeBox("loginUsernameBox", usernameTop(f), kLoginUsername);
   usernameMirror_ = makeMirror(usernameTop(f), usernamePlaceholder_);
@@ -124,7 +124,7 @@ std::shared_ptr<Text> LoginForm::makeMirror(float boxTop, const std::string& pla
   auto mirror = Text::make(placeholder, 0, 0, frame_.look.fontStandard, 16);
   mirror->setColor(kMirrorColor);
   clip->insert(mirror);
-  frame_.look._f.setPosition(*mirror, kSigninGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
+  frame_.look.textPlacement.setPosition(*mirror, kSigninGap, boxTop + kBoxHeight / 2, Anchor::CenterLeft);
   return mirror;
 }
 

@@ -101,7 +101,7 @@ void LoginScene::createWelcomeScreen() {
   auto text = Text::make("Welcome to Quorvine!", 0, 0, frame().look.fontStandard, 25);
   text->setColor(kWhite);
   welcome_->insert(text);
-  frame().look._f.setPosition(*text, middle, bottomOf(*logo) + kSigninGap, Anchor::TopCenter);
+  frame().look.textPlacement.setPosition(*text, middle, bottomOf(*logo) + kSigninGap, Anchor::TopCenter);
 
   auto login = createLoginScreenButton(frame(), "Login", "welcomeScreen", [this] { slideLoginFormIn(); });
   float width = loginScreenButtonWidth(frame(), "welcomeScreen");
@@ -125,7 +125,7 @@ void LoginScene::createUpdateScreen() {
   auto title = Text::make("Update Required", 0, 0, frame().look.fontStandard, 25);
   title->setColor(kWhite);
   updatePage_->insert(title);
-  frame().look._f.setPosition(*title, s.left + kSigninGap + 90 + kSigninGap, top + 45, Anchor::CenterLeft);
+  frame().look.textPlacement.setPosition(*title, s.left + kSigninGap + 90 + kSigninGap, top + 45, Anchor::CenterLeft);
 
   float y = bottomOf(*logo) + 15;
   for (const char* paragraph : {"We need to make sure beta users are always running the newest version.",

@@ -13,7 +13,7 @@ OptionSwitchRow addOptionSwitchRow(Frame& frame, Group& parent, const std::strin
   row.label->name = switchId + "Label";
   row.label->setColor(rgb(0, 0, 0));
   parent.insert(row.label);
-  frame.look._f.setPosition(*row.label, left, top, Anchor::TopLeft);
+  frame.look.textPlacement.setPosition(*row.label, left, top, Anchor::TopLeft);
 
   auto save = [&frame, option](const SwitchEvent& e) {
     frame.options.globalOptions[option] = e.isOn ? 1 : 0;

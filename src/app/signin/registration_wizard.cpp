@@ -85,11 +85,11 @@ void RegistrationWizard::build() {
   auto title = Text::make("New User", 0, 0, f.look.fontStandard, 25);
   title->setColor(kWhite);
   view_->insert(title);
-  f.look._f.setPosition(*title, kLogoSize + kSigninGap, headerTop(f) + 5, Anchor::TopLeft);
+  f.look.textPlacement.setPosition(*title, kLogoSize + kSigninGap, headerTop(f) + 5, Anchor::TopLeft);
   prompt_ = Text::make(kTexts[0].prompt, 0, 0, f.look.fontStandard, 16);
   prompt_->setColor(kWhite);
   view_->insert(prompt_);
-  f.look._f.setPosition(*prompt_, kLogoSize + kSigninGap, title->contentBounds().yMax + 5, Anchor::TopLeft);
+  f.look.textPlacement.setPosition(*prompt_, kLogoSize + kSigninGap, title->contentBounds().yMax + 5, Anchor::TopLeft);
 
   for (int step = 1; step <= 3; ++step) buildTextStep(step);
   buildPickerStep();
@@ -122,11 +122,11 @@ void RegistrationWizard::buildTextStep(int step) {
   s.placeholder->setColor(kMirrorColor);
   s.placeholder->setAlpha(0.4f);
   clip->insert(s.placeholder);
-  f.look._f.setPosition(*s.placeholder, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
+  f.look.textPlacement.setPosition(*s.placeholder, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
   s.mirror = Text::make("", 0, 0, f.look.fontStandard, 16);
   s.mirror->setColor(kMirrorColor);
   clip->insert(s.mirror);
-  f.look._f.setPosition(*s.mirror, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
+  f.look.textPlacement.setPosition(*s.mirror, kSigninGap, top + kBoxHeight / 2, Anchor::CenterLeft);
 
   const float markLeft = width() - kMarkSize - 4, markTop = top + (kBoxHeight - kMarkSize) / 2;
   for (auto* mark : {&s.accept, &s.reject}) {
@@ -146,7 +146,7 @@ void RegistrationWizard::buildTextStep(int step) {
   s.status = Text::make(texts.firstStatus, 0, 0, f.look.fontStandard, 14);
   s.status->setColor(kWhite);
   s.group->insert(s.status);
-  f.look._f.setPosition(*s.status, 0, top + kBoxHeight + 5, Anchor::TopLeft);
+  f.look.textPlacement.setPosition(*s.status, 0, top + kBoxHeight + 5, Anchor::TopLeft);
   view_->insert(s.group);
 }
 
@@ -178,7 +178,7 @@ void RegistrationWizard::buildButtons() {
   auto next = createLoginScreenButton(f, "Next", "registrationForm", [this] { registrationNext(); });
   next->setPosition(width() - w, 0);
   nextButton_ = next;
-  nextText_ = std::static_pointer_cast<Text>(next->child(1));
+  nextText_ = loginScreenButtonLabel(*next);
   buttonRow_->insert(next);
   // The cover has no touch listener: a touch on it reaches "Next" beneath.
   cover_ = Rect::make(width() - w, 0, w, kLoginButtonHeight);
@@ -388,8 +388,8 @@ bool RegistrationWizard::acceptable(int step) const {
 void RegistrationWizard::setNextLabel(const std::string& label) {
   nextText_->setText(label);
   nextButton_->name = label;
-  frame_.look._f.setPosition(*nextText_, loginScreenButtonWidth(frame_, "registrationForm") / 2,
-                             kLoginButtonHeight / 2, Anchor::Center);
+  frame_.look.textPlacement.setPosition(*nextText_, loginScreenButtonWidth(frame_, "registrationForm") / 2,
+                                        kLoginButtonHeight / 2, Anchor::Center);
 }
 
 bool RegistrationWizard::nextCovered() const {

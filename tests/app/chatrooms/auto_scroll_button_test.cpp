@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "chatroom_list_fixture.h"
+#include "message_list_fixture.h"
 
 namespace qv::app::testing {
 namespace {
 
 TEST(AutoScrollButton, DragDownShowsItAndItsTapScrollsToTheEndHidesItAndFollowsAgain) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   for (int i = 0; i < 30; ++i) f.add(f.message(kChatroomText, "row"));
   f.seams.scrollChatroomToEnd(false);
   const float end = f.table->contentOffset();

@@ -90,13 +90,13 @@ TEST_F(ChatroomTest, ANewRoomHidesTheListFromWillEnterUntilItsReloadShowsIt) {
   o.time = 200;
   o.params = {{"newChatroom", "Anything Goes"}, {"wasLogin", 0}, {"skipSync", 1}};
   h.scenes().gotoScene(MainScene::kName, std::move(o));
-  EXPECT_FALSE(scene().chatroomList().isVisible());
+  EXPECT_FALSE(scene().messageList().isVisible());
   EXPECT_TRUE(h.native().isActivityIndicatorOn());
   h.advance(200);
   EXPECT_EQ(h.requestJson(request("joinChatroom"))["chatroom"], "Anything Goes");
   joined(0, json::array(), json::array({roomUser(8, "alice")}));
   h.advance(101);
-  EXPECT_TRUE(scene().chatroomList().isVisible());
+  EXPECT_TRUE(scene().messageList().isVisible());
   EXPECT_FALSE(h.native().isActivityIndicatorOn());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ChatroomTest, OnlyTheLatestOfTwoJoinsCounts) {
   scene().requestJoinChatroom("General Chat");
   h.advance(200);
   EXPECT_EQ(jumps, 0);
-  EXPECT_FALSE(scene().chatroomList().isVisible());
+  EXPECT_FALSE(scene().messageList().isVisible());
 }
 
 TEST_F(ChatroomTest, AJoinWithoutAnAnswerIsSentAgainAfterFiveSecondsWhileStillTheLatest) {

@@ -16,8 +16,8 @@ TEST_F(ChatroomTest, AnEmptyRoomShowsOneSpacerAsTallAsTheListAndKeepsTheCursor) 
   EXPECT_EQ(spacer.kind, ChatroomRowKind::Spacer);
   EXPECT_EQ(spacer.messagetype, 5);
   EXPECT_EQ(spacer.serverid, 40);
-  EXPECT_FLOAT_EQ(spacer.rowHeight, s.chatroomListHeight());
-  EXPECT_FLOAT_EQ(s.chatroomList().rowHeight(0), s.chatroomListHeight());
+  EXPECT_FLOAT_EQ(spacer.rowHeight, s.messageListHeight());
+  EXPECT_FLOAT_EQ(s.messageList().rowHeight(0), s.messageListHeight());
   EXPECT_EQ(s.lastShownChatroomID(), 0);
   EXPECT_EQ(f.poll.lastChatroomID, 40);
   EXPECT_EQ(f.poll.chatroomUserCountGlobal, 3);
@@ -29,10 +29,10 @@ TEST_F(ChatroomTest, TheSpacerIsEstimatedAt45PerRowWhateverTheirRealHeight) {
   MainScene& s = scene();
   ASSERT_EQ(s.chatroomRows().size(), 4u);
   EXPECT_EQ(s.chatroomRows()[0].kind, ChatroomRowKind::Spacer);
-  EXPECT_FLOAT_EQ(s.chatroomRows()[0].rowHeight, s.chatroomListHeight() - 3 * 45);
+  EXPECT_FLOAT_EQ(s.chatroomRows()[0].rowHeight, s.messageListHeight() - 3 * 45);
   for (int i = 1; i <= 3; ++i) {
     EXPECT_GT(s.chatroomRows()[i].rowHeight, 45) << i;
-    EXPECT_FLOAT_EQ(s.chatroomList().rowHeight(i), s.chatroomRows()[i].rowHeight);
+    EXPECT_FLOAT_EQ(s.messageList().rowHeight(i), s.chatroomRows()[i].rowHeight);
   }
   EXPECT_EQ(s.lastShownChatroomID(), 3);
 }
@@ -51,12 +51,12 @@ TEST_F(ChatroomTest, TheReloadShowsTheListOnlyAfterItsJumpToTheEnd) {
   joined(0, json::array(), json::array({roomUser(8, "alice")}));
   EXPECT_EQ(f.poll.globalPollEnabled, 1);
   EXPECT_EQ(scene().header().titleText->text(), "General Chat");
-  EXPECT_FALSE(scene().chatroomList().isVisible());
+  EXPECT_FALSE(scene().messageList().isVisible());
   h.advance(100);
   EXPECT_EQ(jumps, 1);
-  EXPECT_FALSE(scene().chatroomList().isVisible());
+  EXPECT_FALSE(scene().messageList().isVisible());
   h.advance(1);
-  EXPECT_TRUE(scene().chatroomList().isVisible());
+  EXPECT_TRUE(scene().messageList().isVisible());
 }
 
 TEST_F(ChatroomTest, TheReloadDrawsTheRowsOfTheListsEndOnceAndNoneOfItsStart) {
@@ -64,7 +64,7 @@ TEST_F(ChatroomTest, TheReloadDrawsTheRowsOfTheListsEndOnceAndNoneOfItsStart) {
   for (int64_t id = 1; id <= 50; ++id) batch.push_back(roomMessage(id, 8, "m" + std::to_string(id)));
   openJoined(50, batch);
   h.advance(200);  // past the jump to the end and the showing
-  const TableView& list = scene().chatroomList();
+  const TableView& list = scene().messageList();
   const auto drawn = list.drawnRows();
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(drawn.rbegin()->first, static_cast<int>(scene().chatroomRows().size()) - 1);
@@ -160,7 +160,7 @@ TEST_F(ChatroomTest, TheAdRuleKeepsCountingWithoutAnAdAndAddsOneAdRowWhenOneIsRe
   EXPECT_EQ(ad.userid, 19);
   EXPECT_EQ(ad.username, "admaster");
   EXPECT_EQ(ad.timestamp, 5);
-  EXPECT_FLOAT_EQ(scene().chatroomList().rowHeight(scene().chatroomList().rowCount() - 1), 50);
+  EXPECT_FLOAT_EQ(scene().messageList().rowHeight(scene().messageList().rowCount() - 1), 50);
 }
 
 TEST_F(ChatroomTest, TheOwnUserIdHeldAsTextStillKeepsOwnRowsOut) {
@@ -180,7 +180,7 @@ TEST_F(ChatroomTest, ThePollMovingTheUserRejoinsAndANewPrivateMessageRedrawsTheB
   f.screenSlots.globalMainSceneLoadNewData();
   EXPECT_EQ(h.requestJson(request("joinChatroom"))["chatroom"], "Night Owls");
   EXPECT_EQ(scene().shownChatroom(), "Night Owls");
-  EXPECT_FALSE(scene().chatroomList().isVisible());
+  EXPECT_FALSE(scene().messageList().isVisible());
   EXPECT_TRUE(h.native().isActivityIndicatorOn());
   EXPECT_EQ(badges, std::vector<int>{1});
   EXPECT_TRUE(scene().chatroomRows().empty());

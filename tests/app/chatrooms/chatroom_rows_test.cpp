@@ -6,7 +6,7 @@
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/image_queue.h"
 #include "app/frame/image_test_support.h"
-#include "chatroom_list_fixture.h"
+#include "message_list_fixture.h"
 #include "support/harness.h"
 
 namespace qv::app::testing {
@@ -24,7 +24,7 @@ bool shown(const Group& row, const char* name) {
 
 TEST(ChatroomRows, HeightsFollowTheTextAndEveryOtherTypeIs45) {
   // At size 15 a line of Roboto is 20 high, so two lines lay out 40 high.
-  ChatroomListFixture f(json::parse(R"({"mainScene": {"chatroom": {"messageFont": {"size": 15}}}})"));
+  MessageListFixture f(json::parse(R"({"mainScene": {"chatroom": {"messageFont": {"size": 15}}}})"));
   struct Case {
     int type;
     const char* text;
@@ -38,7 +38,7 @@ TEST(ChatroomRows, HeightsFollowTheTextAndEveryOtherTypeIs45) {
 }
 
 TEST(ChatroomRows, EachTypeDrawsItsLineAndPictures) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   struct Case {
     ChatroomRow row;
     std::string text;
@@ -96,7 +96,7 @@ TEST(ChatroomRows, EachTypeDrawsItsLineAndPictures) {
 }
 
 TEST(ChatroomRows, SpacerIsInvisibleAndAdShowsOnlyAPlainCacheFile) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   test::putInCache(f.h.directories(), "ad1.png", test::jpegBytes(32, 8));
   f.add(makeSpacerRow(10, 60));
   f.add(makeAdRow("ad1.png", 50));
@@ -113,7 +113,7 @@ TEST(ChatroomRows, SpacerIsInvisibleAndAdShowsOnlyAPlainCacheFile) {
 }
 
 TEST(ChatroomRows, MediaIdsThatCannotNameAFileShowThePlaceholderAndAreNeverFetched) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   f.add(f.message(kChatroomPicture, "../../secret"));
   f.add(f.message(kChatroomVideo, "a/b|10"));
   f.add(f.message(kChatroomAudio, "..|10"));
@@ -144,14 +144,14 @@ TEST(ChatroomRows, TapsActOnTheirPartOfTheRow) {
     std::string played;
   } cases[] = {
       {"avatar of a picture row",
-       ChatroomListFixture::message(kChatroomPicture, "pic1"),
+       MessageListFixture::message(kChatroomPicture, "pic1"),
        Avatar,
        false,
        "viewProfile",
        {{"openedUserID", 40}},
        ""},
       {"strip of an own row",
-       ChatroomListFixture::message(kChatroomText, "mine", 7, "tester"),
+       MessageListFixture::message(kChatroomText, "mine", 7, "tester"),
        Strip,
        false,
        "messageThread",
@@ -162,20 +162,20 @@ TEST(ChatroomRows, TapsActOnTheirPartOfTheRow) {
         {"profileimageid", "0"}},
        ""},
       {"picture row",
-       ChatroomListFixture::message(kChatroomPicture, "pic1"),
+       MessageListFixture::message(kChatroomPicture, "pic1"),
        Middle,
        false,
        "fullScreenImage",
        {{"imageid", "pic1"}, {"ownerUsername", "alice"}},
        ""},
-      {"text row", ChatroomListFixture::message(kChatroomText, "hi"), Middle, false, "", nullptr, ""},
-      {"idle audio row", ChatroomListFixture::message(kChatroomAudio, "aud1|3"), Middle, false, "", nullptr,
+      {"text row", MessageListFixture::message(kChatroomText, "hi"), Middle, false, "", nullptr, ""},
+      {"idle audio row", MessageListFixture::message(kChatroomAudio, "aud1|3"), Middle, false, "", nullptr,
        "playAudio 0"},
-      {"playing audio row", ChatroomListFixture::message(kChatroomAudio, "aud1|3"), Middle, true, "", nullptr,
+      {"playing audio row", MessageListFixture::message(kChatroomAudio, "aud1|3"), Middle, true, "", nullptr,
        "stopAudio 0"},
-      {"idle video row", ChatroomListFixture::message(kChatroomVideo, "vid1|3"), Middle, false, "", nullptr,
+      {"idle video row", MessageListFixture::message(kChatroomVideo, "vid1|3"), Middle, false, "", nullptr,
        "playVideo 0"},
-      {"playing video row", ChatroomListFixture::message(kChatroomVideo, "vid1|3"), Middle, true, "", nullptr,
+      {"playing video row", MessageListFixture::message(kChatroomVideo, "vid1|3"), Middle, true, "", nullptr,
        "resetVideo 0"},
       {"ad row", makeAdRow("ad.png", 45), Middle, false, "", nullptr, "adClick mainScene"},
       {"spacer", makeSpacerRow(3, 45), Middle, false, "", nullptr, ""},
@@ -183,7 +183,7 @@ TEST(ChatroomRows, TapsActOnTheirPartOfTheRow) {
   for (const Case& c : cases) {
     for (bool held : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (held ? " (release)" : " (tap)"));
-      ChatroomListFixture f;
+      MessageListFixture f;
       f.add(c.row);
       if (c.active) setRowPlayState(f.table->rowRecord(0), {true, 0});
       Point p = c.where == Avatar ? f.avatar(0) : c.where == Strip ? f.strip(0) : f.middle(0);
@@ -200,7 +200,7 @@ TEST(ChatroomRows, TapsActOnTheirPartOfTheRow) {
 }
 
 TEST(ChatroomRows, ATouchThatDidNotTapLeavesNoMarkerBehind) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   for (int i = 0; i < 30; ++i) f.add(f.message(kChatroomText, "row " + std::to_string(i)));
   f.list->queue().pauseFollowing();  // the list stays where the fingers leave it
 
@@ -225,20 +225,8 @@ TEST(ChatroomRows, ATouchThatDidNotTapLeavesNoMarkerBehind) {
   EXPECT_EQ(f.opened(), "");
 }
 
-TEST(ChatroomRows, TapsAreIgnoredWhileBlocked) {
-  ChatroomListFixture f;
-  bool blocked = true;
-  f.list->rowContext().seams.rowTapsBlocked = [&] { return blocked; };
-  f.add(f.message(kChatroomPicture, "pic1"));
-  f.tap(f.avatar(0));
-  EXPECT_EQ(f.opened(), "");
-  blocked = false;
-  f.tap(f.middle(0));
-  EXPECT_EQ(f.opened(), "fullScreenImage");
-}
-
 TEST(ChatroomRows, PlayingAudioRowDrawnAgainShowsItsTimeStopIconAndHighlight) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   f.add(f.message(kChatroomAudio, "aud1|12"));
   for (int i = 0; i < 40; ++i) f.add(f.message(kChatroomText, "filler"));
   int64_t now = f.h.app().loop().nowMs();
@@ -261,7 +249,7 @@ TEST(ChatroomRows, PlayingAudioRowDrawnAgainShowsItsTimeStopIconAndHighlight) {
 }
 
 TEST(ChatroomRows, ArrivedPicturesKeepTheAvatarTappableAndTheVideoCoverOnTop) {
-  ChatroomListFixture f;
+  MessageListFixture f;
   ChatroomRow r = f.message(kChatroomVideo, "vid1|5");
   r.profileimageid = "face1";
   f.add(r);

@@ -22,7 +22,7 @@ inline MainScene* enterRoom(test::LiveClient& client, const std::string& room) {
   auto* scene = dynamic_cast<MainScene*>(client.scenes().find(MainScene::kName));
   if (!scene) return nullptr;
   bool shown =
-      test::spinUntil([&] { return scene->chatroomList().isVisible() && scene->chatroomRows().size() > 1; },
+      test::spinUntil([&] { return scene->messageList().isVisible() && scene->chatroomRows().size() > 1; },
                       test::kServiceWaitMs);
   return shown ? scene : nullptr;
 }

@@ -17,7 +17,7 @@ TEST_F(MainSceneFrameTest, TheContentGroupHoldsTheHeaderFirstAndTheMenuOnTop) {
   ASSERT_GE(content.numChildren(), 4u);
   EXPECT_EQ(content.child(0)->name, "mainHeaderContainer");
   EXPECT_EQ(content.child(1)->name, "contentBackground");
-  EXPECT_LT(content.indexOf(&scene().chatroomList()),
+  EXPECT_LT(content.indexOf(&scene().messageList()),
             content.indexOf(scene().mainFrame().menu().group().get()));
   EXPECT_EQ(content.child(content.numChildren() - 1), scene().mainFrame().menu().group());
 }
@@ -57,10 +57,10 @@ TEST_F(MainSceneFrameTest, ARowTapWithin150MsOfTheMenuClosingDoesNothing) {
              json::array({roomMessage(1, 8, "one"), roomMessage(2, 9, "two"), roomMessage(3, 8, "three")}));
   std::vector<RowTouchPhase> touches;
   scene().seams().chatroomRowTouch = [&](const TableRowTouchEvent& e) { touches.push_back(e.phase); };
-  Bounds list = scene().chatroomList().contentBounds();
+  Bounds list = scene().messageList().contentBounds();
   const float x = (list.xMin + list.xMax) / 2;
   float y = list.yMin;  // on the newest row
-  while (y < list.yMax && scene().chatroomList().rowAtPoint(x, y) != 3) ++y;
+  while (y < list.yMax && scene().messageList().rowAtPoint(x, y) != 3) ++y;
   h.app().tap(x, y);
   ASSERT_FALSE(touches.empty());
   touches.clear();
@@ -78,6 +78,28 @@ TEST_F(MainSceneFrameTest, ARowTapWithin150MsOfTheMenuClosingDoesNothing) {
   h.advance(1);
   h.app().tap(x, y);
   EXPECT_FALSE(touches.empty());
+}
+
+TEST_F(MainSceneFrameTest, ABlockedTapOnAPictureRowOpensNoViewer) {
+  h.addScreen("fullScreenImage");
+  openJoined(1, json::array({roomMessage(1, 8, "pic1", "1")}));
+  Bounds list = scene().messageList().contentBounds();
+  const float x = (list.xMin + list.xMax) / 2;
+  float y = list.yMin;
+  while (y < list.yMax && scene().messageList().rowAtPoint(x, y) != 1) ++y;
+  ASSERT_LT(y, list.yMax);
+
+  MainSceneFrame& mf = scene().mainFrame();
+  mf.openMainMenu();
+  h.advance(200);
+  mf.closeMainMenu();
+  h.advance(149);
+  h.app().tap(x, y);
+  h.advance(1000);
+  EXPECT_EQ(h.currentScreen(), kMainScene);
+  h.app().tap(x, y);
+  h.advance(1000);
+  EXPECT_EQ(h.currentScreen(), "fullScreenImage");
 }
 
 }  // namespace

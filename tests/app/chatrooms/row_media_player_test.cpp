@@ -1,4 +1,4 @@
-// The row media player on the chat room list: the manual clock, the scripted clips and video
+// The row media player on the chat room message list: the manual clock, the scripted clips and video
 // player, and the scripted service answering the media downloads.
 #include "app/chatrooms/row_media_player.h"
 
@@ -11,15 +11,15 @@
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/image_test_support.h"
-#include "chatroom_list_fixture.h"
 #include "chatroom_screen_fixture.h"
+#include "message_list_fixture.h"
 #include "platform/system/console.h"
 #include "support/harness.h"
 
 namespace qv::app::testing {
 namespace {
 
-struct PlayerFixture : ChatroomListFixture {
+struct PlayerFixture : MessageListFixture {
   PlayerFixture() { list->connectPlayer(); }
 
   RowMediaPlayer& player() { return list->player(); }
@@ -275,7 +275,7 @@ TEST(RowMediaPlayer, AnEmptiedListKeepsItsOldClipsOffTheNewRows) {
   // The list is emptied without stopping the clip; a new row takes index 0.
   f.table->deleteAllRows();
   f.rows.clear();
-  f.seams.chatroomListEmptied();
+  f.seams.messageListEmptied();
   f.add(f.message(kChatroomAudio, "aud2|30"));
   f.h.advance(3000);
   EXPECT_EQ(f.text(0), "Audio Message (0:30)");
@@ -294,7 +294,7 @@ TEST(RowMediaPlayer, AJoinSilencesEveryClipAndEndsTheTimer) {
   f.openWith(users, {f.message(101, 40, 2, "aud1|12"), f.message(102, 40, 2, "aud2|9")}, 102);
   MainScene& s = f.screen();
   ASSERT_EQ(s.chatroomRows().size(), 3u);
-  TableView& list = s.chatroomList();
+  TableView& list = s.messageList();
   for (int row : {1, 2}) {
     Point p = list.localToContent({150, list.contentOffset() + list.rowTop(row) + 22});
     f.h.app().touch(1, TouchPhase::Began, p.x, p.y);

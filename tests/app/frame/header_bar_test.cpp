@@ -81,7 +81,7 @@ TEST_F(HeaderBarTest, LaysOutEveryElement) {
   EXPECT_EQ(title.referencePoint(), Anchor::CenterLeft);
   EXPECT_FLOAT_EQ(title.x(), l + 47);
   // Placed by its glyph box: the bar's middle shifted by the offset of the title's own height.
-  const OffsetEntry* entry = f.look._f.resolveOffsetSize(22);
+  const OffsetEntry* entry = f.look.textPlacement.resolveOffsetSize(22);
   ASSERT_NE(entry, nullptr);
   EXPECT_FLOAT_EQ(title.y(), t + 20 + FontOffset::verticalOffset(Anchor::CenterLeft, title.height(), *entry));
   EXPECT_EQ(h.platform().native.alertCount(), 0u);

@@ -1,6 +1,6 @@
 #pragma once
-// The chat room list's units on a signed-in frame with the scripted service: a table view placed
-// as the main screen places it, the screen's row list, and the ChatroomList plugged into it.
+// The chat room message list's units on a signed-in frame with the scripted service: a table view placed
+// as the main screen places it, the screen's row list, and the ChatroomMessageList plugged into it.
 // Rows are appended as the screen appends them; helpers touch a row's avatar, strip or middle.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chatrooms/chatroom_list.h"
+#include "app/chatrooms/chatroom_message_list.h"
 #include "app/chatrooms/chatroom_row.h"
 #include "app/frame/frame.h"
 #include "app/frame/list_padding.h"
@@ -17,19 +17,19 @@
 
 namespace qv::app::testing {
 
-struct ChatroomListFixture {
+struct MessageListFixture {
   test::AppHarness h;
   Frame& frame = h.frame();
   std::vector<ChatroomRow> rows;
   GroupPtr content = Group::make();
   std::shared_ptr<TableView> table;
-  std::unique_ptr<ChatroomList> list;
+  std::unique_ptr<ChatroomMessageList> list;
   MainSceneSeams seams;
   std::vector<std::string> played;  // "playAudio 2", "adClick mainScene", ...
 
   static constexpr int64_t kSelf = 7;
 
-  explicit ChatroomListFixture(const nlohmann::json& theme = nullptr) {
+  explicit MessageListFixture(const nlohmann::json& theme = nullptr) {
     h.signIn(kSelf, "secret-token", "tester", "0");
     frame.look.globalTheme = theme;
     for (const char* s : {"viewProfile", "messageThread", "fullScreenImage"}) h.addScreen(s);
@@ -43,11 +43,11 @@ struct ChatroomListFixture {
     withHalfHeightPadding(t);
     t.onRowRender = [this](const TableRowRenderEvent& e) { seams.renderChatroomRow(e); };
     t.onRowTouch = [this](const TableRowTouchEvent& e) { seams.chatroomRowTouch(e); };
-    t.listener = [this](const TableTouchEvent& e) { seams.chatroomListTouch(e); };
+    t.listener = [this](const TableTouchEvent& e) { seams.messageListTouch(e); };
     table = TableView::make(h.app().loop(), t);
     content->insert(table);
     h.app().stage().scenesLayer()->insert(content);
-    list = std::make_unique<ChatroomList>(frame, rows, table, *content);
+    list = std::make_unique<ChatroomMessageList>(frame, rows, table, *content);
     list->wire(seams);
     ChatroomRowSeams& s = list->rowContext().seams;
     auto note = [this](const char* what) {
@@ -77,7 +77,7 @@ struct ChatroomListFixture {
   // Appends as the screen does: the entry, then a list row of its height in the rows' colours.
   int add(ChatroomRow r, Frame* measure = nullptr) {
     if (measure) r.rowHeight = chatroomMessageRowHeight(*measure, r.messagetype, r.message);
-    TableRowOptions o = chatroomListRow(r.rowHeight);
+    TableRowOptions o = messageListRow(r.rowHeight);
     rows.push_back(std::move(r));
     table->insertRow(std::move(o));
     return static_cast<int>(rows.size()) - 1;

@@ -16,7 +16,7 @@ using nlohmann::json;
 
 // Four messages of a quiet room under their Spacer: a two-line text, a picture, a playing audio
 // clip and a video, the pictures in the cache; then a drag down shows the Auto-Scroll button.
-TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
+TEST(MessageListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
   ChatroomScreenFixture f;
   test::putInCache(f.h.directories(), "faceA_thumb.jpg", test::jpegBytes(32, 32, QColor(220, 120, 60)));
   test::putInCache(f.h.directories(), "faceB_thumb.jpg", test::jpegBytes(32, 32, QColor(70, 150, 90)));
@@ -31,7 +31,7 @@ TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
   MainScene& s = f.screen();
   ASSERT_EQ(s.chatroomRows().size(), 5u);
   EXPECT_EQ(s.chatroomRows()[0].kind, ChatroomRowKind::Spacer);
-  TableView& list = s.chatroomList();
+  TableView& list = s.messageList();
   setRowPlayState(list.rowRecord(3), {true, f.h.app().loop().nowMs() - 3000});
   list.reloadData();
   ASSERT_NE(list.rowGroup(3), nullptr);
@@ -44,19 +44,18 @@ TEST(ChatroomListGolden, SpacerTextPictureAudioVideoAndTheAutoScrollButton) {
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->isVisible());
 
-  EXPECT_TRUE(
-      test::comparePng(f.h.app().render(), test::goldenPath("chatrooms/chatroom_list.png"), 2, 0.002));
+  EXPECT_TRUE(test::comparePng(f.h.app().render(), test::goldenPath("chatrooms/message_list.png"), 2, 0.002));
 }
 
 // The row player at work: an audio clip three seconds in, beside a video being fetched.
-TEST(ChatroomListGolden, APlayingAudioRowBesideADownloadingVideoRow) {
+TEST(MessageListGolden, APlayingAudioRowBesideADownloadingVideoRow) {
   ChatroomScreenFixture f;
   test::putInCache(f.h.directories(), "faceA_thumb.jpg", test::jpegBytes(32, 32, QColor(220, 120, 60)));
   test::putInCache(f.h.directories(), "vid1_thumb.jpg", test::jpegBytes(32, 32, QColor(200, 180, 60)));
   test::putInCache(f.h.directories(), "aud1.mp3", "ID3 clip");
   f.openWith(json::array({f.user(40, "alice", "faceA")}),
              json::array({f.message(103, 40, 2, "aud1|12"), f.message(104, 40, 3, "vid1|65")}), 104);
-  TableView& list = f.screen().chatroomList();
+  TableView& list = f.screen().messageList();
   ASSERT_EQ(f.screen().chatroomRows().size(), 3u);
   for (int row : {1, 2}) {
     Point p = list.localToContent({150, list.contentOffset() + list.rowTop(row) + 22});

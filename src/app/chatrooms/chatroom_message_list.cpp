@@ -1,4 +1,4 @@
-#include "app/chatrooms/chatroom_list.h"
+#include "app/chatrooms/chatroom_message_list.h"
 
 #include "app/chatrooms/chatroom_fonts.h"
 #include "app/chatrooms/chatroom_row_media.h"
@@ -8,7 +8,7 @@
 
 namespace qv::app {
 
-TableRowOptions chatroomListRow(float height) {
+TableRowOptions messageListRow(float height) {
   TableRowOptions o;
   o.height = height;
   o.rowColor = Paint::gradient(rgb(250, 250, 250), rgb(240, 240, 240));
@@ -17,8 +17,8 @@ TableRowOptions chatroomListRow(float height) {
   return o;
 }
 
-ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
-                           const std::shared_ptr<TableView>& list, Group& overlay)
+ChatroomMessageList::ChatroomMessageList(Frame& frame, const std::vector<ChatroomRow>& rows,
+                                         const std::shared_ptr<TableView>& list, Group& overlay)
     : ctx_{frame, rows, chatRowStyle(frame, chatroomFonts(frame)), {}, {}},
       button_(frame, overlay, [this] { queue_.scrollToEnd(true); }),
       queue_(frame.platform.loop, kChatroomAutoScroll,
@@ -30,30 +30,30 @@ ChatroomList::ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows,
   connectPlayer();
 }
 
-void ChatroomList::connectPlayer() {
+void ChatroomMessageList::connectPlayer() {
   ctx_.seams.playAudioRow = [this](int row) { player_.playAudioRow(row); };
   ctx_.seams.stopAudioRow = [this](int row) { player_.stopAudioRow(row); };
   ctx_.seams.playVideoRow = [this](int row) { player_.playVideoRow(row); };
   ctx_.seams.resetVideoRow = [this](int row) { player_.resetVideoRow(row); };
 }
 
-ChatroomList::~ChatroomList() = default;
+ChatroomMessageList::~ChatroomMessageList() = default;
 
-void ChatroomList::listTouch(const TableTouchEvent& e) {
-  if (e.phase == TouchPhase::Began) chatroomListTouchBegan(ctx_.markers);
+void ChatroomMessageList::listTouch(const TableTouchEvent& e) {
+  if (e.phase == TouchPhase::Began) messageListTouchBegan(ctx_.markers);
   queue_.listTouch(e);
 }
 
-void ChatroomList::wire(MainSceneSeams& seams) {
+void ChatroomMessageList::wire(MainSceneSeams& seams) {
   seams.renderChatroomRow = [this](const TableRowRenderEvent& e) { renderChatroomRow(ctx_, e); };
   seams.chatroomRowTouch = [this](const TableRowTouchEvent& e) { chatroomRowTouch(ctx_, e); };
-  seams.chatroomListTouch = [this](const TableTouchEvent& e) { listTouch(e); };
+  seams.messageListTouch = [this](const TableTouchEvent& e) { listTouch(e); };
   seams.autoScrollChatroom = [this](const std::vector<float>& targets) { queue_.autoScroll(targets); };
   seams.runAutoScrollQueue = [this] { queue_.run(false); };
   seams.scrollChatroomToEnd = [this](bool animated) { queue_.scrollToEnd(animated); };
   seams.pauseAutoScroll = [this] { queue_.pauseFollowing(); };
   seams.hideAutoScrollButton = [this] { button_.hide(); };
-  seams.chatroomListEmptied = [this] {
+  seams.messageListEmptied = [this] {
     queue_.listEmptied();
     player_.listEmptied();
   };

@@ -1,5 +1,5 @@
 #pragma once
-// The chat room list's behaviour, plugged into the main screen: the row renderer and the row tap
+// The chat room message list's behaviour, plugged into the main screen: the row renderer and the row tap
 // handler over the screen's rows, the auto-scroll queue with the chat room's constants, the
 // Auto-Scroll button, the list's touch listener (the press markers and the drag rule), and the
 // playback of its audio and video rows.
@@ -14,18 +14,18 @@
 
 namespace qv::app {
 
-// A list row of the chat room list, `height` high: the vertical gradient from 250,250,250 down to
+// A list row of the chat room message list, `height` high: the vertical gradient from 250,250,250 down to
 // 240,240,240, the same when pressed, over a separator line of 220,220,220.
-TableRowOptions chatroomListRow(float height);
+TableRowOptions messageListRow(float height);
 
-class ChatroomList {
+class ChatroomMessageList {
  public:
   // `rows` is the screen's `chatroomRows`; the button is drawn into `overlay`, over the list.
-  ChatroomList(Frame& frame, const std::vector<ChatroomRow>& rows, const std::shared_ptr<TableView>& list,
-               Group& overlay);
-  ~ChatroomList();
-  ChatroomList(const ChatroomList&) = delete;
-  ChatroomList& operator=(const ChatroomList&) = delete;
+  ChatroomMessageList(Frame& frame, const std::vector<ChatroomRow>& rows,
+                      const std::shared_ptr<TableView>& list, Group& overlay);
+  ~ChatroomMessageList();
+  ChatroomMessageList(const ChatroomMessageList&) = delete;
+  ChatroomMessageList& operator=(const ChatroomMessageList&) = delete;
 
   // Fills the screen's list seams with this unit's calls.
   void wire(MainSceneSeams& seams);

@@ -1,4 +1,4 @@
-// The chat room list end to end: the stand-in service runs as a child process on loopback; the
+// The chat room message list end to end: the stand-in service runs as a child process on loopback; the
 // client runs headless on the machine's clock with the real HTTP client. The seeded user demo
 // signs in and the main screen joins "General Chat": its seeded messages are drawn with the
 // senders' avatars fetched from the service. Then bob posts a message, which arrives by the data
@@ -35,7 +35,7 @@ using nlohmann::json;
 // Whether every drawn message row shows its sender's own cached picture.
 bool avatarsArrived(const MainScene& s) {
   int seen = 0;
-  for (auto& [index, row] : s.chatroomList().drawnRows()) {
+  for (auto& [index, row] : s.messageList().drawnRows()) {
     const ChatroomRow& r = s.chatroomRows()[static_cast<size_t>(index)];
     if (r.kind != ChatroomRowKind::Message) continue;
     auto* img = dynamic_cast<Image*>(findByName(*row, kRowAvatarImage));
@@ -61,7 +61,7 @@ MainScene* openAsDemo(test::LiveClient& client) {
   auto* s = dynamic_cast<MainScene*>(client.scenes().find(kMainScene));
   EXPECT_NE(s, nullptr);
   if (!s) return nullptr;
-  bool drawn = test::spinUntil([&] { return s->chatroomList().isVisible() && s->chatroomRows().size() > 3; },
+  bool drawn = test::spinUntil([&] { return s->messageList().isVisible() && s->chatroomRows().size() > 3; },
                                test::kServiceWaitMs);
   EXPECT_TRUE(drawn);
   return drawn ? s : nullptr;
@@ -76,7 +76,7 @@ test::ServiceUser inGeneralChatAs(Frame& f, const std::string& username, const s
   return user;
 }
 
-TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolledTo) {
+TEST(MessageListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolledTo) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   QTemporaryDir dir;
@@ -86,8 +86,8 @@ TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolled
   ASSERT_NE(screen, nullptr);
   MainScene& s = *screen;
   EXPECT_EQ(s.shownChatroom(), "General Chat");
-  ASSERT_NE(findText(s.chatroomList(), "Anyone up for a game later?"), nullptr);
-  ASSERT_NE(findText(s.chatroomList(), kPictureMessageText), nullptr);
+  ASSERT_NE(findText(s.messageList(), "Anyone up for a game later?"), nullptr);
+  ASSERT_NE(findText(s.messageList(), kPictureMessageText), nullptr);
   EXPECT_TRUE(test::spinUntil([&] { return avatarsArrived(s); }, test::kServiceWaitMs))
       << "the senders' pictures come in";
 
@@ -101,7 +101,7 @@ TEST(ChatroomListEndToEnd, RoomMessagesDrawWithTheirAvatarsAndANewPostIsScrolled
   ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().message == text; }, test::kServiceWaitMs));
   const int last = static_cast<int>(s.chatroomRows().size()) - 1;
   EXPECT_EQ(s.chatroomRows().back().username, "bob");
-  TableView& list = s.chatroomList();
+  TableView& list = s.messageList();
   ASSERT_TRUE(test::spinUntil(
       [&] { return !list.isScrolling() && list.contentOffset() == AutoScrollQueue::endTarget(list); },
       test::kServiceWaitMs));
@@ -118,7 +118,7 @@ std::string rowText(const TableView& list, int row) {
   return t ? t->text() : "";
 }
 
-TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRowsFetchedOnce) {
+TEST(MessageListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRowsFetchedOnce) {
   test::ServiceProcess service;
   ASSERT_TRUE(service.running()) << service.errors();
   auto db = Database::open(service.databasePath());
@@ -149,7 +149,7 @@ TEST(ChatroomListEndToEnd, AVoiceClipAndAVideoPostedByAnotherUserPlayFromTheirRo
                   .value("status", 0),
               1);
 
-  TableView& list = s.chatroomList();
+  TableView& list = s.messageList();
   ASSERT_TRUE(test::spinUntil([&] { return s.chatroomRows().back().messagetype == kChatroomVideo; },
                               test::kServiceWaitMs));
   const int videoRow = static_cast<int>(s.chatroomRows().size()) - 1, audioRow = videoRow - 1;
