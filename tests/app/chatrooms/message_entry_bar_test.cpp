@@ -250,9 +250,12 @@ TEST(MessageEntryBarTest, MediaModeParksTheFieldAndTypingTapsAndBackReturnToText
 }
 
 TEST(MessageEntryBarTest, TheMediaButtonsAndTheRecordingWindowGoThroughTheirSeams) {
+  // The seams' captures outlive the fixture, whose screen still calls them as it goes.
+  std::vector<int> pressed;
+  bool recording = true;
+  int closes = 0;
   EntryBarFixture f;
   MessageEntryBar& bar = f.bar();
-  std::vector<int> pressed;
   EntryBarMediaSeams& m = bar.media();
   m.postExistingUpload = [&] { pressed.push_back(0); };
   m.recordAudio = [&] { pressed.push_back(1); };
@@ -270,8 +273,6 @@ TEST(MessageEntryBarTest, TheMediaButtonsAndTheRecordingWindowGoThroughTheirSeam
   EXPECT_EQ(body.fill().color, rgb(255, 255, 255));
 
   // An open recording window closes when the keyboard opens and swallows the return key.
-  bool recording = true;
-  int closes = 0;
   f.screen().mainFrame().seams().recordingWindowOpen = [&] { return recording; };
   f.screen().mainFrame().seams().closeRecordingWindow = [&] { ++closes; };
   f.openKeyboard();
