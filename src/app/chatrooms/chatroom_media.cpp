@@ -5,7 +5,7 @@
 #include "app/frame/navigation.h"
 #include "app/frame/store_values.h"
 #include "app/frame/upload_media_form.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 
 namespace qv::app {
 

@@ -2,10 +2,10 @@
 
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/constants.h"
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 #include "app/frame/navigation.h"
-#include "app/messaging/conversation_params.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/conversation_params.h"
+#include "app/frame/screens/profile_view_params.h"
 
 namespace qv::app {
 

@@ -8,7 +8,7 @@
 // The screen draws only from the memory store: replies are written into it first, and the list is
 // read from it. The screen is kept loaded until all screens are removed (launch, sign-in).
 //
-// Parameters: `MainSceneParams` (main_scene_params.h), read at each will-enter and enter event.
+// Parameters: `MainSceneParams` (frame/screens/main_scene_params.h), read at each will-enter and enter event.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +20,7 @@
 #include "app/chatrooms/chatroom_row.h"
 #include "app/chatrooms/flood_penalty.h"
 #include "app/chatrooms/main_scene_frame.h"
-#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/screens/main_scene_params.h"
 #include "app/frame/app_scene.h"
 #include "app/frame/header_bar.h"
 #include "platform/loop/handle.h"

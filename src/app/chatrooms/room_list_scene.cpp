@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/chatrooms/main_scene_params.h"
-#include "app/chatrooms/room_list_params.h"
+#include "app/frame/screens/main_scene_params.h"
+#include "app/frame/screens/room_list_params.h"
 #include "app/chatrooms/room_list_row.h"
 #include "app/frame/constants.h"
 #include "app/frame/envelope.h"

@@ -10,7 +10,7 @@
 // exit, so each opening builds it afresh. Its header holds the create button and the way to the
 // inbox with the unread badge.
 //
-// Parameters: `ChatroomListParams` (room_list_params.h), read when the screen is built.
+// Parameters: `ChatroomListParams` (frame/screens/room_list_params.h), read when the screen is built.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>

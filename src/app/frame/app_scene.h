@@ -2,9 +2,9 @@
 // The base of every screen and overlay of the app: a Scene that holds the Frame and two bags of
 // handles, one emptied when a visit ends (exit) and one when the screen is removed.
 //
-// How to write a screen (the sign-in screen, src/app/signin/login_params.h, login_scene.h and
-// login_scene.cpp, is the example to copy):
-//  1. Its parameter record in a small header beside it, typed, read and written at the JSON
+// How to write a screen (the sign-in screen, src/app/frame/screens/login_params.h with
+// src/app/signin/login_scene.h and login_scene.cpp, is the example to copy):
+//  1. Its parameter record in a small header of its own, typed, read and written at the JSON
 //     boundary only (the scene manager and the back history carry JSON):
 //       struct LoginParams { int wrongVersion = 0;
 //         static LoginParams read(const nlohmann::json&); nlohmann::json write() const; };

@@ -11,7 +11,7 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/header_bar.h"
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 #include "app/frame/picture_gesture.h"
 
 namespace qv {

@@ -9,8 +9,8 @@
 #include "app/frame/memory_to_file.h"
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
-#include "app/messaging/conversation_params.h"
-#include "app/signin/login_params.h"
+#include "app/frame/screens/conversation_params.h"
+#include "app/frame/screens/login_params.h"
 
 namespace qv::app {
 

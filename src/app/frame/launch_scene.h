@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/frame/app_scene.h"
-#include "app/frame/launch_params.h"
+#include "app/frame/screens/launch_params.h"
 #include "platform/system/result.h"
 
 namespace qv::app {

@@ -2,7 +2,7 @@
 
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/screens/main_scene_params.h"
 
 namespace qv::app {
 

@@ -2,7 +2,7 @@
 // The start-up sequence of the process, run once on a fresh Frame (which already holds the
 // state's start values): the options file, the listeners for system events, notifications and
 // (on Android) the back key, the keyboard height file, and the opening of `launch`.
-#include "app/frame/launch_params.h"
+#include "app/frame/screens/launch_params.h"
 
 namespace qv::app {
 

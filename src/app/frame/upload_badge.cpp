@@ -7,7 +7,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"
 #include "app/frame/upload_media.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "platform/input/touch.h"
 #include "platform/widgets/spinner.h"
 

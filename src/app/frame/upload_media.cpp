@@ -8,7 +8,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/upload_badge.h"
 #include "app/frame/upload_media_form.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 
 namespace qv::app {
 

@@ -9,9 +9,9 @@
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
 #include "app/frame/touch_blocker.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 #include "app/messaging/inbox_row_render.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/profile_view_params.h"
 
 namespace qv::app {
 

@@ -16,8 +16,8 @@
 #include "app/messaging/thread_row_media.h"
 #include "app/messaging/thread_row_touch.h"
 #include "app/messaging/thread_store.h"
-#include "app/people/profile_view_params.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/profile_view_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "platform/display/text_image.h"
 
 namespace qv::app {

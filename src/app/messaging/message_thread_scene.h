@@ -10,7 +10,7 @@
 // The screen reads only the local store; it is created at its first opening (or in the background
 // at the end of the launch) and stays loaded until all screens are removed.
 //
-// Parameters: `ConversationParams` (conversation_params.h), with the picked upload's
+// Parameters: `ConversationParams` (frame/screens/conversation_params.h), with the picked upload's
 // `MediaPickResult` keys when the uploads library returns.
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/header_bar.h"
 #include "app/frame/unread_badge.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 #include "app/messaging/thread_composer.h"
 #include "app/messaging/thread_header.h"
 #include "app/messaging/thread_row.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/frame/header_bar.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 #include "app/messaging/online_status_dot.h"
 
 namespace qv::app {

@@ -8,7 +8,7 @@
 #include "app/frame/navigation.h"
 #include "app/frame/store_values.h"
 #include "app/messaging/thread_row.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 
 namespace qv::app {
 

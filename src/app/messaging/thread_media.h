@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/chatrooms/chatroom_media.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 #include "platform/display/display_object.h"
 
 namespace qv::app {

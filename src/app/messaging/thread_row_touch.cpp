@@ -3,14 +3,14 @@
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 #include "app/frame/navigation.h"
 #include "app/frame/report_dialog.h"
 #include "app/frame/row_parts.h"
 #include "app/frame/store_values.h"
 #include "app/messaging/message_thread_scene.h"
 #include "app/messaging/thread_store.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/profile_view_params.h"
 
 namespace qv::app {
 

@@ -11,7 +11,7 @@
 #include "app/frame/text_button.h"
 #include "app/frame/upload_media.h"
 #include "app/frame/upload_media_form.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "app/people/upload_manager_scene.h"
 #include "platform/media/camera.h"
 #include "platform/media/photo_library.h"

@@ -8,8 +8,8 @@
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"
 #include "app/people/profile_editor_values.h"
-#include "app/people/profile_manager_params.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/profile_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 
 namespace qv::app {
 

@@ -5,7 +5,7 @@
 #include "app/frame/list_padding.h"
 #include "app/frame/service_reply.h"
 #include "app/people/tile_geometry.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/net/http_client.h"
 #include "platform/system/files.h"

@@ -17,7 +17,7 @@
 #include "app/people/profile_pane.h"
 #include "app/people/profile_record.h"
 #include "app/people/profile_uploads.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/profile_view_params.h"
 
 namespace qv {
 class SegmentedControl;

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <utility>
 
-#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/screens/main_scene_params.h"
 #include "app/chatrooms/row_media_player.h"
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/app_transition.h"
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
 #include "app/frame/service_reply.h"

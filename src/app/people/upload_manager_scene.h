@@ -12,7 +12,7 @@
 // video in place (one at a time; leaving the screen stops it). They are reached through the seams,
 // which tests may replace.
 //
-// Parameters: `UploadManagerParams` (upload_manager_params.h), read when the screen is built.
+// Parameters: `UploadManagerParams` (frame/screens/upload_manager_params.h), read when the screen is built.
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@
 #include "app/frame/envelope.h"
 #include "app/frame/header_bar.h"
 #include "app/people/tile_geometry.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/loop/handle.h"
 #include "platform/net/http_client.h"

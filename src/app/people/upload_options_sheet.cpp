@@ -6,7 +6,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
 #include "app/frame/text_button.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "app/people/upload_manager_scene.h"
 #include "app/people/upload_tile.h"
 #include "platform/widgets/segmented_control.h"

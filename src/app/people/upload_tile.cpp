@@ -4,7 +4,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/image_queue.h"
 #include "app/people/tile_geometry.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "platform/input/touch.h"
 #include "platform/widgets/spinner.h"
 #include "platform/widgets/table_view.h"

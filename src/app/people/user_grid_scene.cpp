@@ -4,7 +4,7 @@
 #include "app/frame/frame.h"
 #include "app/frame/list_padding.h"
 #include "app/frame/navigation.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/profile_view_params.h"
 #include "app/people/user_filter_panel.h"
 #include "platform/widgets/table_view.h"
 

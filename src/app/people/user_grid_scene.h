@@ -13,7 +13,7 @@
 #include "app/frame/app_scene.h"
 #include "app/frame/header_bar.h"
 #include "app/people/user_filter.h"
-#include "app/people/user_grid_params.h"
+#include "app/frame/screens/user_grid_params.h"
 #include "app/people/user_list_query.h"
 #include "app/people/user_tile.h"
 

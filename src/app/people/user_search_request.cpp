@@ -7,7 +7,7 @@
 #include "app/frame/service_reply.h"
 #include "app/frame/store_values.h"
 #include "app/frame/write_database.h"
-#include "app/people/user_grid_params.h"
+#include "app/frame/screens/user_grid_params.h"
 #include "platform/store/transaction.h"
 
 namespace qv::app {

@@ -11,7 +11,7 @@
 #include "app/frame/text_entry_box.h"
 #include "app/people/user_filter.h"
 #include "app/people/user_filter_controls.h"
-#include "app/people/user_search_params.h"
+#include "app/frame/screens/user_search_params.h"
 #include "app/people/user_search_request.h"
 #include "platform/native/text_field.h"
 #include "platform/widgets/button.h"

@@ -4,7 +4,7 @@
 #include "app/frame/constants.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
-#include "app/frame/launch_params.h"
+#include "app/frame/screens/launch_params.h"
 #include "app/frame/loading_indicator.h"
 #include "app/frame/navigation.h"
 #include "app/frame/options.h"

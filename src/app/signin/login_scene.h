@@ -16,7 +16,7 @@
 
 #include "app/frame/app_scene.h"
 #include "app/frame/hidden_field.h"
-#include "app/signin/login_params.h"
+#include "app/frame/screens/login_params.h"
 #include "app/frame/saved_login.h"
 #include "platform/display/display_object.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/screens/main_scene_params.h"
 #include "app/frame/local_store.h"
 #include "platform/native/alert.h"
 #include "platform/native/native_ui.h"

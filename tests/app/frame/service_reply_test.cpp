@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame/launch_params.h"
-#include "app/messaging/conversation_params.h"
-#include "app/people/upload_manager_params.h"
-#include "app/signin/login_params.h"
+#include "app/frame/screens/launch_params.h"
+#include "app/frame/screens/conversation_params.h"
+#include "app/frame/screens/upload_manager_params.h"
+#include "app/frame/screens/login_params.h"
 
 namespace qv::app {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/chatrooms/main_scene.h"
-#include "app/chatrooms/main_scene_params.h"
+#include "app/frame/screens/main_scene_params.h"
 #include "app/frame/envelope.h"
 #include "app/frame/frame.h"
 #include "app/frame/navigation.h"

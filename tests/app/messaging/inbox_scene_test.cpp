@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/frame/loading_indicator.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 #include "app/messaging/online_status_dot.h"
-#include "app/people/profile_view_params.h"
+#include "app/frame/screens/profile_view_params.h"
 #include "inbox_fixture.h"
 
 namespace qv::app::testing {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/messaging/conversation_params.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/conversation_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 #include "platform/native/alert.h"
 #include "thread_fixture.h"
 

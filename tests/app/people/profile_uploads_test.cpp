@@ -7,7 +7,7 @@
 
 #include "app/chatrooms/row_play_state.h"
 #include "app/frame/image_test_support.h"
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 #include "app/people/upload_tile.h"
 #include "platform/system/files.h"
 #include "platform/widgets/segmented_control.h"

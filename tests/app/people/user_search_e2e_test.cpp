@@ -11,7 +11,7 @@
 #include "app/frame/navigation.h"
 #include "app/people/user_filter_controls.h"
 #include "app/people/user_grid_scene.h"
-#include "app/people/user_search_params.h"
+#include "app/frame/screens/user_search_params.h"
 #include "app/people/user_search_scene.h"
 #include "platform/native/text_field.h"
 #include "platform/widgets/segmented_control.h"

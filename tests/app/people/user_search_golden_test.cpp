@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/people/user_search_params.h"
+#include "app/frame/screens/user_search_params.h"
 #include "app/people/user_search_scene.h"
 #include "support/harness.h"
 #include "user_grid_fixture.h"

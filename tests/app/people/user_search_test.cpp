@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/people/user_filter_controls.h"
-#include "app/people/user_search_params.h"
+#include "app/frame/screens/user_search_params.h"
 #include "app/people/user_search_request.h"
 #include "app/people/user_search_scene.h"
 #include "platform/native/alert.h"

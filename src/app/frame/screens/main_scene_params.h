@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/frame/params_io.h"
-#include "app/people/upload_manager_params.h"
+#include "app/frame/screens/upload_manager_params.h"
 
 namespace qv::app {
 

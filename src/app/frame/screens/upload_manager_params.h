@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/frame/params_io.h"
-#include "app/messaging/conversation_params.h"
+#include "app/frame/screens/conversation_params.h"
 
 namespace qv::app {
 

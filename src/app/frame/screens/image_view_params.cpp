@@ -1,4 +1,4 @@
-#include "app/frame/image_view_params.h"
+#include "app/frame/screens/image_view_params.h"
 
 #include "app/frame/params_io.h"
 
