@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/chatrooms/chatroom_media.h"
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/screen_media.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/frame/frame.h"
 #include "app/frame/image_cache.h"
 #include "app/frame/upload_badge.h"
@@ -39,11 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   h.writeDocument("newUploadImage.jpg", "JPEG");
   const bool chatroom = (mode & 4) != 0;
   auto content = qv::Group::make();
-  std::unique_ptr<qv::app::ChatroomUploader> uploader;
+  std::unique_ptr<qv::app::MediaUploader> uploader;
   if (chatroom) {
-    uploader = std::make_unique<qv::app::ChatroomUploader>(
-        f, *content, qv::app::ChatroomUploaderOptions{.barTop = 400}, qv::app::mediaUploadWire(f),
-        qv::app::ChatroomUploaderHooks{});
+    uploader = std::make_unique<qv::app::MediaUploader>(
+        f, *content, qv::app::MediaUploaderOptions{.barTop = 400}, qv::app::mediaUploadWire(f),
+        qv::app::MediaUploaderHooks{});
     uploader->uploadChatroomMedia(qv::app::UploadKind::Image, 1 + mode % 3);
     if (!uploader->busy() || h.http().count() != 1) std::abort();
   } else {

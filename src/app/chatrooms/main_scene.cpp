@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "app/chatrooms/chatroom_message_list.h"
 #include "app/chatrooms/chatroom_store.h"
 #include "app/chatrooms/message_entry_bar.h"
@@ -101,7 +101,7 @@ void MainScene::create(const json&) {
 
   // The recording window, then the entry bar under the list, in front of it; the uploader's
   // progress bar goes over the entry bar, the media buttons and the back action reach the window.
-  media_ = std::make_unique<ChatroomMedia>(
+  media_ = std::make_unique<ScreenMedia>(
       frame(), *content_, mediaUploadWire(frame()),
       ChatroomMediaHooks{.uploaded =
                              [this](const UploadedMedia& m) {

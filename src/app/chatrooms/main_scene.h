@@ -32,7 +32,7 @@ namespace qv::app {
 struct ServiceReply;
 class ChatroomMessageList;
 class MessageEntryBar;
-class ChatroomMedia;
+class ScreenMedia;
 
 // Where the screen calls the units around its data path: the header's title and unread badge
 // (the screen's frame), and the list's rows, auto-scroll and playback (the message list fills
@@ -115,7 +115,7 @@ class MainScene final : public AppScene {
   // The message entry bar and its keyboard handling.
   MessageEntryBar& entryBar() { return *entryBar_; }
   // The recording window, the uploader with its bar and the captures of the media buttons.
-  ChatroomMedia& media() { return *media_; }
+  ScreenMedia& media() { return *media_; }
   const std::optional<std::string>& shownChatroom() const { return shownChatroom_; }
   int64_t lastShownChatroomID() const { return lastShownChatroomID_; }
   const FloodPenalty& floodPenalty() const { return penalty_; }
@@ -137,7 +137,7 @@ class MainScene final : public AppScene {
   // The rows' drawing and taps, the auto-scroll queue and its button.
   std::unique_ptr<ChatroomMessageList> list_;
   std::unique_ptr<MessageEntryBar> entryBar_;
-  std::unique_ptr<ChatroomMedia> media_;
+  std::unique_ptr<ScreenMedia> media_;
 
   std::vector<ChatroomRow> chatroomRows_;
   std::optional<std::string> shownChatroom_;

@@ -9,7 +9,7 @@
 
 namespace qv::app {
 
-MediaCapture::MediaCapture(Frame& frame, ChatroomUploader& uploader, MediaCaptureOptions options)
+MediaCapture::MediaCapture(Frame& frame, MediaUploader& uploader, MediaCaptureOptions options)
     : frame_(frame), uploader_(uploader), options_(options) {}
 
 void MediaCapture::takePicture() {

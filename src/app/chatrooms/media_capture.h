@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 #include "platform/loop/handle.h"
 
 namespace qv::app {
@@ -25,14 +25,14 @@ struct MediaCaptureOptions {
 
 class MediaCapture {
  public:
-  MediaCapture(Frame& frame, ChatroomUploader& uploader, MediaCaptureOptions options = {});
+  MediaCapture(Frame& frame, MediaUploader& uploader, MediaCaptureOptions options = {});
 
   void takePicture();
   void recordVideo();
 
  private:
   Frame& frame_;
-  ChatroomUploader& uploader_;
+  MediaUploader& uploader_;
   MediaCaptureOptions options_;
   Handle capture_;
 };

@@ -12,8 +12,8 @@
 
 namespace qv::app {
 
-ChatroomMediaOptions threadMediaOptions(Group& barParent) {
-  ChatroomMediaOptions o;
+ScreenMediaOptions threadMediaOptions(Group& barParent) {
+  ScreenMediaOptions o;
   o.clipPrivacy = kThreadClipPrivacy;
   o.capture = {.privacyType = kThreadCapturePrivacy};
   o.uploader.videoMimeType = kThreadVideoMimeType;

@@ -1,6 +1,6 @@
 #pragma once
 // The conversation's media: the recording window, the in-screen uploader with its progress bar and
-// the captures of the chat room (chatroom_media.h), configured for the conversation and wired to
+// the captures of the chat room (screen_media.h), configured for the conversation and wired to
 // its entry bar's media buttons. Voice clips go with the privacy 4, pictures and videos with 3, a
 // device video as "video/3gp"; the bar's re-plan heads 10 points past where the upload stands; a
 // reply that is no usable answer shows nothing; the window changes nothing in the header, never
@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "app/frame/screens/conversation_params.h"
 #include "platform/display/display_object.h"
 
@@ -39,7 +39,7 @@ struct ThreadMediaHooks {
 };
 
 // The conversation's configuration of the chat room's media pieces.
-ChatroomMediaOptions threadMediaOptions(Group& barParent);
+ScreenMediaOptions threadMediaOptions(Group& barParent);
 
 class ThreadMedia {
  public:
@@ -55,7 +55,7 @@ class ThreadMedia {
   // `globalMessageThreadStopAudioRecorder`.
   void stopAudioRecorder() { media_.stopAudioRecorder(); }
 
-  ChatroomMedia& media() { return media_; }
+  ScreenMedia& media() { return media_; }
   // The partner the running (or last) upload was started for.
   std::optional<int64_t> uploadRecipient() const { return recipient_; }
 
@@ -65,7 +65,7 @@ class ThreadMedia {
   Frame& frame_;
   ThreadMediaHooks hooks_;
   std::optional<int64_t> recipient_;
-  ChatroomMedia media_;
+  ScreenMedia media_;
 };
 
 }  // namespace qv::app

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/chatrooms/chatroom_media.h"
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/screen_media.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/frame/image_cache.h"
 #include "live_room.h"
 #include "platform/system/settings.h"
@@ -59,7 +59,7 @@ TEST(ChatroomUploadEndToEndTest, EachPictureGoesUpAndItsMessageReachesTheRoom) {
   ASSERT_NE(aliceRoom, nullptr);
 
   Frame& f = demo.frame();
-  ChatroomUploader& uploader = demoRoom->media().uploader();
+  MediaUploader& uploader = demoRoom->media().uploader();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("picture " + std::to_string(i + 1));
     const std::string before = newestUpload(f);

@@ -4,7 +4,7 @@
 // keyboard has been up: the open menu, and an upload's progress bar.
 #include <gtest/gtest.h>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "entry_bar_fixture.h"
 #include "support/harness.h"
 

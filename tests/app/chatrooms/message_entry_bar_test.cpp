@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "app/frame/navigation.h"
 #include "entry_bar_fixture.h"
 #include "platform/native/text_editing.h"
@@ -125,7 +125,7 @@ TEST(MessageEntryBarTest, TheMenuAndTheUploadBarStayOverTheBarAfterTheKeyboardWa
   f.openKeyboard();
   f.h.writeDocument("newUploadImage.jpg", std::string(2000, 'j'));
   f.frame.uploads.globalUploadRate = 1000;  // the whole bar in 2 s
-  ChatroomUploader& uploader = f.screen().media().uploader();
+  MediaUploader& uploader = f.screen().media().uploader();
   uploader.uploadChatroomMedia(UploadKind::Image, 1);
   ASSERT_TRUE(uploader.busy());
   f.h.advance(1000);

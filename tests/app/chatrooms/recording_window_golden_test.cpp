@@ -2,8 +2,8 @@
 // entry bar in media mode, with a picture's upload bar glided half way.
 #include <gtest/gtest.h>
 
-#include "app/chatrooms/chatroom_media.h"
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/screen_media.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/chatrooms/recording_window.h"
 #include "entry_bar_fixture.h"
 #include "support/harness.h"
@@ -13,7 +13,7 @@ namespace {
 
 TEST(RecordingWindowGolden, ThreeSecondsIntoAClip) {
   EntryBarFixture f(EntryBarFixture::kAtKeyboardTop);
-  ChatroomMedia& media = f.screen().media();
+  ScreenMedia& media = f.screen().media();
   // A picture's upload, two seconds in with a third sent: the bar glides to about half way.
   f.h.writeDocument(kUploadPictureFile, "JPEG");
   media.uploader().uploadChatroomMedia(UploadKind::Image, 1);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "app/chatrooms/message_entry_bar.h"
 #include "app/frame/frame.h"
 #include "chatroom_screen_fixture.h"
@@ -158,7 +158,7 @@ TEST(RecordingWindow, TheMainScreensAudioButtonBackAndSuspendReachIt) {
   ChatroomScreenFixture f;
   f.openWith(nlohmann::json::array(), nlohmann::json::array(), 0);
   MainScene& s = f.screen();
-  ChatroomMedia& media = s.media();
+  ScreenMedia& media = s.media();
   s.entryBar().media().recordAudio();
   f.h.advance(RecordingWindow::kSlideMs + RecordingWindow::kSettleMs);
   EXPECT_TRUE(media.recordingWindowOpen());

@@ -2,7 +2,7 @@
 // seconds into a voice clip, and a picture's upload bar part way along the bar's top edge.
 #include <gtest/gtest.h>
 
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/chatrooms/recording_window.h"
 #include "app/messaging/thread_media.h"
 #include "platform/system/json.h"
@@ -20,7 +20,7 @@ struct ThreadMediaGolden : ThreadTest {
     open();
     h.advance(1000);
   }
-  ChatroomMedia& media() { return scene().composer().media().media(); }
+  ScreenMedia& media() { return scene().composer().media().media(); }
 };
 
 TEST_F(ThreadMediaGolden, TheRecordingWindowThreeSecondsIn) {
@@ -40,7 +40,7 @@ TEST_F(ThreadMediaGolden, APicturesUploadPartWay) {
   // Two seconds in with 40 % sent: the bar heads for 40 % of the width and ten points more.
   h.advance(2000);
   ASSERT_TRUE(h.http().progress(h.http().count() - 1, 4000, 10000));
-  h.advance(ChatroomUploader::kProgressGlideMs);
+  h.advance(MediaUploader::kProgressGlideMs);
   EXPECT_TRUE(
       test::comparePng(h.app().render(), test::goldenPath("messaging/thread_upload_bar.png"), 2, 0.002));
 }

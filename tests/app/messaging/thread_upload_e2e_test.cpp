@@ -7,7 +7,7 @@
 #include <QImage>
 #include <string>
 
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/frame/image_queue.h"
 #include "app/messaging/thread_media.h"
 #include "live_thread.h"
@@ -56,7 +56,7 @@ TEST(ThreadUploadEndToEndTest, EachPictureTakenInAlicesConversationIsHersAndNotC
   MessageThreadScene* thread = openConversation(demo, "alice");
   ASSERT_NE(thread, nullptr);
   ASSERT_FALSE(demo.frame().platform.camera.hasCamera()) << "the desktop's chooser stands in";
-  ChatroomUploader& uploader = thread->composer().media().media().uploader();
+  MediaUploader& uploader = thread->composer().media().media().uploader();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE("picture " + std::to_string(i + 1));
     const std::string chosen = pictures.file("beach" + std::to_string(i) + ".png");

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/chatrooms/recording_window.h"
 #include "app/chatrooms/voice_recorder.h"
 #include "app/frame/system_events.h"
@@ -35,7 +35,7 @@ struct ThreadUploadTest : ThreadTest {
   }
   MessageEntryBar& bar() { return scene().entryBar(); }
   ThreadMedia& media() { return scene().composer().media(); }
-  ChatroomUploader& uploader() { return media().media().uploader(); }
+  MediaUploader& uploader() { return media().media().uploader(); }
   RecordingWindow& window() { return media().media().window(); }
 
   void tapOn(const DisplayObject& obj) {

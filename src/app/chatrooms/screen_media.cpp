@@ -1,4 +1,4 @@
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 
 #include "app/frame/constants.h"
 #include "app/frame/frame.h"
@@ -42,8 +42,8 @@ UploadWire mediaUploadWire(Frame& frame) {
   return w;
 }
 
-ChatroomMedia::ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks,
-                             ChatroomMediaOptions options)
+ScreenMedia::ScreenMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks,
+                             ScreenMediaOptions options)
     : frame_(frame),
       window_(frame, parent,
               {[this, privacy = options.clipPrivacy](int64_t seconds) {
@@ -62,7 +62,7 @@ ChatroomMedia::ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, Chatr
                  }}),
       capture_(frame, uploader_, options.capture) {}
 
-void ChatroomMedia::postExistingUpload() {
+void ScreenMedia::postExistingUpload() {
   UploadManagerParams params;
   params.uploadManagerMode = 1;  // send to the chat room
   sceneOpen(frame_, kUploadsManagerScene, params);

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 #include "app/chatrooms/media_capture.h"
 #include "app/chatrooms/recording_window.h"
 
@@ -26,10 +26,10 @@ inline constexpr int kVoiceClipPrivacy = 5;
 // "|" and its duration with the media type (2, 3).
 std::pair<std::string, int> chatroomMessageOf(const UploadedMedia& media);
 
-struct ChatroomMediaOptions {
+struct ScreenMediaOptions {
   int clipPrivacy = kVoiceClipPrivacy;
   MediaCaptureOptions capture;
-  ChatroomUploaderOptions uploader;
+  MediaUploaderOptions uploader;
   RecordingWindowOptions window;
   // A posted clip shows "Record New Audio" in the window when it is open again.
   bool recordNewAudio = true;
@@ -50,11 +50,11 @@ struct ChatroomMediaHooks {
 // answer read as UploadReply and a stored upload written into `userUploads`.
 UploadWire mediaUploadWire(Frame& frame);
 
-class ChatroomMedia {
+class ScreenMedia {
  public:
   // The window goes into `parent`; `options.barParent`, when given, takes the uploader's bar.
-  ChatroomMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks,
-                ChatroomMediaOptions options = {});
+  ScreenMedia(Frame& frame, Group& parent, UploadWire wire, ChatroomMediaHooks hooks,
+                ScreenMediaOptions options = {});
 
   // The media buttons of the entry bar.
   void recordAudio() { window_.toggleRecordingWindow(false); }
@@ -69,12 +69,12 @@ class ChatroomMedia {
   void stopAudioRecorder() { window_.stopAudioRecorder(); }
 
   RecordingWindow& window() { return window_; }
-  ChatroomUploader& uploader() { return uploader_; }
+  MediaUploader& uploader() { return uploader_; }
 
  private:
   Frame& frame_;
   RecordingWindow window_;
-  ChatroomUploader uploader_;
+  MediaUploader uploader_;
   MediaCapture capture_;
 };
 

@@ -68,7 +68,7 @@ struct UploadWire {
 };
 
 // What differs between the screens' uploaders.
-struct ChatroomUploaderOptions {
+struct MediaUploaderOptions {
   // The progress bar's top (none: along the entry bar's top edge, `screen.bottom` - 39).
   std::optional<float> barTop = std::nullopt;
   std::string videoMimeType = kChatroomVideoMimeType;
@@ -91,24 +91,24 @@ struct UploadedMedia {
   std::optional<int64_t> replyDuration = std::nullopt;
 };
 
-struct ChatroomUploaderHooks {
+struct MediaUploaderHooks {
   // An upload began: it is the one running until `uploaded` or its failure.
   std::function<void()> started = {};
   // The running upload was stored by the service (and written into `userUploads`).
   std::function<void(const UploadedMedia&)> uploaded = {};
 };
 
-class ChatroomUploader {
+class MediaUploader {
  public:
   static constexpr float kBarHeight = 5, kBarAboveBottom = 39;
   static constexpr int64_t kFirstGlideMs = 1000, kProgressGlideMs = 2000;
 
   // The bar is drawn into `parent`.
-  ChatroomUploader(Frame& frame, Group& parent, ChatroomUploaderOptions options, UploadWire wire,
-                   ChatroomUploaderHooks hooks);
-  ~ChatroomUploader();
-  ChatroomUploader(const ChatroomUploader&) = delete;
-  ChatroomUploader& operator=(const ChatroomUploader&) = delete;
+  MediaUploader(Frame& frame, Group& parent, MediaUploaderOptions options, UploadWire wire,
+                   MediaUploaderHooks hooks);
+  ~MediaUploader();
+  MediaUploader(const MediaUploader&) = delete;
+  MediaUploader& operator=(const MediaUploader&) = delete;
 
   // `uploadChatroomMedia` (the conversation's `uploadMessageMedia`): starts one upload, or shows
   // the busy alert while one runs. `held` is kept until the upload has ended, whatever the outcome
@@ -129,9 +129,9 @@ class ChatroomUploader {
   void resetBar();
 
   Frame& frame_;
-  ChatroomUploaderOptions options_;
+  MediaUploaderOptions options_;
   UploadWire wire_;
-  ChatroomUploaderHooks hooks_;
+  MediaUploaderHooks hooks_;
   std::shared_ptr<Rect> bar_;
   bool busy_ = false;
   int mediaType_ = 0, privacyType_ = 1;

@@ -1,4 +1,4 @@
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 
 #include <algorithm>
 
@@ -59,8 +59,8 @@ std::optional<UploadFormSpec> uploadFormSpec(Frame& frame, UploadKind kind, int 
   return s;
 }
 
-ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, ChatroomUploaderOptions options,
-                                   UploadWire wire, ChatroomUploaderHooks hooks)
+MediaUploader::MediaUploader(Frame& frame, Group& parent, MediaUploaderOptions options,
+                                   UploadWire wire, MediaUploaderHooks hooks)
     : frame_(frame), options_(std::move(options)), wire_(std::move(wire)), hooks_(std::move(hooks)) {
   const ScreenFrame& s = frame.look.screen;
   bar_ = Rect::make(0, 0, s.right - s.left, kBarHeight);
@@ -73,27 +73,27 @@ ChatroomUploader::ChatroomUploader(Frame& frame, Group& parent, ChatroomUploader
   parent.insert(bar_);
 }
 
-ChatroomUploader::~ChatroomUploader() {
+MediaUploader::~MediaUploader() {
   request_.cancel();
   glide_.cancel();
   bar_->removeSelf();
 }
 
-float ChatroomUploader::barRight() const {
+float MediaUploader::barRight() const {
   return bar_->x();
 }
 
-void ChatroomUploader::glideTo(float right, int64_t ms) {
+void MediaUploader::glideTo(float right, int64_t ms) {
   glide_ = moveTo(frame_, bar_, {.x = right, .time = ms});
 }
 
-void ChatroomUploader::resetBar() {
+void MediaUploader::resetBar() {
   glide_.cancel();
   bar_->setX(frame_.look.screen.left);
   bar_->setVisible(false);
 }
 
-void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path,
+void MediaUploader::uploadChatroomMedia(UploadKind kind, int privacyType, const std::string& path,
                                            int64_t duration, std::shared_ptr<const void> held) {
   if (busy_) {
     displayServerError(frame_, "uploadMedia", kUploadBusyText);
@@ -130,7 +130,7 @@ void ChatroomUploader::uploadChatroomMedia(UploadKind kind, int privacyType, con
     glideTo(s.left + 0.05f * s.right, kFirstGlideMs);
 }
 
-void ChatroomUploader::progress(int64_t sent, int64_t total) {
+void MediaUploader::progress(int64_t sent, int64_t total) {
   if (total <= 0) return;  // nothing known to plan from
   bytesSent_ = sent;
   const double t = static_cast<double>(frame_.platform.loop.nowMs() - startMs_) / 1000;
@@ -149,14 +149,14 @@ void ChatroomUploader::progress(int64_t sent, int64_t total) {
   glideTo(std::min(s.right, target), kProgressGlideMs);
 }
 
-void ChatroomUploader::fail() {
+void MediaUploader::fail() {
   held_.reset();
   resetBar();
   busy_ = false;
   displayServerError(frame_, "uploadMedia", kUploadFailedText);
 }
 
-void ChatroomUploader::ended(const HttpResponse& response) {
+void MediaUploader::ended(const HttpResponse& response) {
   request_.release();
   held_.reset();
   if (response.networkError) {

@@ -1,14 +1,14 @@
 // The chat room's uploader and the media buttons' captures on the manual clock: the scripted
 // service answers the uploads (through a test wire standing for the multipart form), the scripted
 // camera takes pictures and videos.
-#include "app/chatrooms/chatroom_uploader.h"
+#include "app/chatrooms/media_uploader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/chatrooms/chatroom_media.h"
+#include "app/chatrooms/screen_media.h"
 #include "app/chatrooms/media_capture.h"
 #include "app/chatrooms/voice_recorder.h"
 #include "app/frame/frame.h"
@@ -51,7 +51,7 @@ struct UploaderFixture {
   std::vector<std::string> posted;  // "message type"
   std::vector<UploadFormSpec> forms;
   int started = 0, stored = 0;
-  std::unique_ptr<ChatroomUploader> uploader;
+  std::unique_ptr<MediaUploader> uploader;
   std::unique_ptr<MediaCapture> capture;
 
   UploaderFixture() {
@@ -59,9 +59,9 @@ struct UploaderFixture {
     h.app().stage().scenesLayer()->insert(content);
     UploadWire wire = testWire(frame, forms);
     wire.store = [this](const HttpResponse&, int) { ++stored; };
-    uploader = std::make_unique<ChatroomUploader>(
-        frame, *content, ChatroomUploaderOptions{.barTop = frame.look.screen.bottom - 39}, wire,
-        ChatroomUploaderHooks{[this] { ++started; },
+    uploader = std::make_unique<MediaUploader>(
+        frame, *content, MediaUploaderOptions{.barTop = frame.look.screen.bottom - 39}, wire,
+        MediaUploaderHooks{[this] { ++started; },
                               [this](const UploadedMedia& m) {
                                 auto [message, type] = chatroomMessageOf(m);
                                 posted.push_back(message + " " + std::to_string(type));
@@ -77,7 +77,7 @@ struct UploaderFixture {
   }
 };
 
-TEST(ChatroomUploader, AVoiceClipIsPostedAsItsIdAndDurationAndAPictureAsItsId) {
+TEST(MediaUploader, AVoiceClipIsPostedAsItsIdAndDurationAndAPictureAsItsId) {
   UploaderFixture f;
   f.uploader->uploadChatroomMedia(UploadKind::Audio, 5, {}, 4);
   ASSERT_EQ(f.forms.size(), 1u);
@@ -100,7 +100,7 @@ TEST(ChatroomUploader, AVoiceClipIsPostedAsItsIdAndDurationAndAPictureAsItsId) {
   EXPECT_EQ(f.h.media().camera.requests()[0].path, f.h.documentsPath("newUploadImage.jpg"));
 }
 
-TEST(ChatroomUploader, RefusalsAndFailuresShowUploadErrorAndPostNothing) {
+TEST(MediaUploader, RefusalsAndFailuresShowUploadErrorAndPostNothing) {
   struct Case {
     const char* name;
     int status;  // 0: a network failure
@@ -145,7 +145,7 @@ TEST(ChatroomUploader, RefusalsAndFailuresShowUploadErrorAndPostNothing) {
   EXPECT_FALSE(f.uploader->busy());
 }
 
-TEST(ChatroomUploader, OneUploadAtATime) {
+TEST(MediaUploader, OneUploadAtATime) {
   UploaderFixture f;
   f.uploader->uploadChatroomMedia(UploadKind::Audio, 5, {}, 3);
   const std::string busy = std::string("Upload Error: ") + kUploadBusyText;
@@ -182,7 +182,7 @@ TEST(ChatroomUploader, OneUploadAtATime) {
   EXPECT_EQ(f.posted.back(), "up2|7 3");
 }
 
-TEST(ChatroomUploader, AVideosLengthGoesInWholeSecondsRoundedUp) {
+TEST(MediaUploader, AVideosLengthGoesInWholeSecondsRoundedUp) {
   UploaderFixture f;
   f.h.writeDocument("capture.mp4", "mp4");
   const std::string location = fileLocation(f.h.documentsPath("capture.mp4"));
@@ -202,7 +202,7 @@ TEST(ChatroomUploader, AVideosLengthGoesInWholeSecondsRoundedUp) {
 
 // The camera's own video file stays while its upload runs and goes once the upload has ended,
 // whatever the end; one refused at once (busy) goes at once.
-TEST(ChatroomUploader, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
+TEST(MediaUploader, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
   UploaderFixture f;
   const std::string capture = f.h.documentsPath("videoCapture1.mp4");
   for (const char* end : {"stored", "refused", "network"}) {
@@ -229,7 +229,7 @@ TEST(ChatroomUploader, ACapturedVideoIsRemovedOnceItsUploadHasEnded) {
 }
 
 // A capture that fails says why, in an alert and on the console; a cancel says nothing.
-TEST(ChatroomUploader, AFailedCaptureIsToldAndUploadsNothing) {
+TEST(MediaUploader, AFailedCaptureIsToldAndUploadsNothing) {
   UploaderFixture f;
   std::vector<std::string> console;
   setConsoleSink([&](const std::string& line) { console.push_back(line); });
@@ -256,7 +256,7 @@ TEST(ChatroomUploader, AFailedCaptureIsToldAndUploadsNothing) {
   EXPECT_EQ(console[1], "Camera Error: The camera could not record: no such device");
 }
 
-TEST(ChatroomUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate) {
+TEST(MediaUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate) {
   UploaderFixture f;
   const float left = f.frame.look.screen.left, right = f.frame.look.screen.right;
   f.uploader->uploadChatroomMedia(UploadKind::Audio, 5, {}, 3);  // 10,000 bytes
@@ -283,7 +283,7 @@ TEST(ChatroomUploader, TheBarGlidesToFivePercentFirstAndThenFromTheMeasuredRate)
   EXPECT_NEAR(f.uploader->barRight(), left + (right - left) / 2, 0.5f);
 }
 
-TEST(ChatroomMedia, ARecordedClipIsUploadedAsVoiceAndPostedAndTheReopenedWindowSaysRecordNew) {
+TEST(ScreenMedia, ARecordedClipIsUploadedAsVoiceAndPostedAndTheReopenedWindowSaysRecordNew) {
   test::AppHarness h;
   h.signIn();
   GroupPtr content = Group::make();
@@ -291,7 +291,7 @@ TEST(ChatroomMedia, ARecordedClipIsUploadedAsVoiceAndPostedAndTheReopenedWindowS
   std::vector<UploadFormSpec> forms;
   std::vector<std::string> posted;
   int changes = 0;
-  ChatroomMedia media(h.frame(), *content, testWire(h.frame(), forms),
+  ScreenMedia media(h.frame(), *content, testWire(h.frame(), forms),
                       {[&](const UploadedMedia& m) {
                          auto [message, type] = chatroomMessageOf(m);
                          posted.push_back(message + " " + std::to_string(type));
