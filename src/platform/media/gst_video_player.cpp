@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/display/text_image.h"
+#include "platform/media/capture_view.h"
 #include "platform/media/gst_frame_sink.h"
 #include "platform/media/gst_pipeline.h"
 #include "platform/media/gst_sinks.h"
@@ -12,12 +13,6 @@
 namespace qv {
 
 namespace {
-
-std::string clock(int64_t ms) {
-  int64_t s = std::max<int64_t>(0, ms) / 1000;
-  std::string sec = std::to_string(s % 60);
-  return std::to_string(s / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
-}
 
 constexpr float kBarHeight = 56;
 constexpr Color kControlsColor = rgb(20, 20, 20, 220);
@@ -165,8 +160,8 @@ class GstVideoPlayer::Session {
 
   void updateControls() {
     int64_t d = duration(), p = std::min(position(), d > 0 ? d : position());
-    elapsed_->setText(clock(p));
-    total_->setText(clock(d));
+    elapsed_->setText(clockText(p));
+    total_->setText(clockText(d));
     float trackWidth = area_.width() - 24;
     fill_->setWidth(d > 0 ? trackWidth * static_cast<float>(p) / static_cast<float>(d) : 0);
     playPause_->setText(paused_ ? "Play" : "Pause");
