@@ -28,22 +28,25 @@ TEST(EntryBarGolden, KeyboardUpInTextModeThenInMediaMode) {
   EXPECT_TRUE(matches(f, "entry_bar_media_mode.png"));
 }
 
-TEST(EntryBarGolden, TheAdjustmentsDragStage) {
-  EntryBarFixture f(std::nullopt);
+// A first tap on the bar of a user with no saved keyboard height, then "Begin Adjustment": the
+// adjustment's drag stage.
+void beginAdjustment(EntryBarFixture& f) {
   f.tapBar();
   f.h.advance(500);
   ASSERT_TRUE(f.h.app().tapOn("Begin Adjustment"));
   f.h.advance(500);
   ASSERT_EQ(f.adjustment()->stage(), 2);
+}
+
+TEST(EntryBarGolden, TheAdjustmentsDragStage) {
+  EntryBarFixture f(std::nullopt);
+  ASSERT_NO_FATAL_FAILURE(beginAdjustment(f));
   EXPECT_TRUE(matches(f, "keyboard_adjustment_drag.png"));
 }
 
 TEST(EntryBarGolden, TheAdjustmentsLastStageAfterADrag) {
   EntryBarFixture f(std::nullopt);
-  f.tapBar();
-  f.h.advance(500);
-  ASSERT_TRUE(f.h.app().tapOn("Begin Adjustment"));
-  f.h.advance(500);
+  ASSERT_NO_FATAL_FAILURE(beginAdjustment(f));
   Bounds b = f.adjustment()->dragButton()->contentBounds();
   Point from{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
   f.h.app().drag(from, {from.x, from.y + 50}, 5, 16);
